@@ -1,0 +1,38 @@
+// The screen half of the console: a teletype on the PC text screen with its
+// wrapping, tab, colour, clearing and tone rules. It writes only to the video
+// memory of the bound host and never knows what shows it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/numbers.h"
+
+namespace mirquon {
+
+void put_char(std::uint8_t byte);
+void new_line();
+// Starts a new row first when an item of length bytes does not fit in the
+// rest of this one and the cursor is past column 1.
+void fit_item(std::size_t length);
+void print_text(std::string_view text);
+void print_line(std::string_view text);
+void tab_to(Number column);
+void clear_screen();
+void set_color(int foreground, std::optional<int> background = std::nullopt);
+void beep();
+void hide_key_line();
+void set_text_mode();
+void set_width(int width);
+
+// The console's state beyond the video memory.
+std::uint8_t text_attribute();
+bool cursor_shown();
+void set_cursor_shown(bool shown);
+int line_width();
+
+// Puts the screen state back as at program start (used by start-up).
+void reset_screen_state();
+
+}  // namespace mirquon
