@@ -3,6 +3,7 @@
 #include "pc/memory_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pc/speaker.h"
 
