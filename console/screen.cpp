@@ -1,1 +1,203 @@
-// placeholder
+// The console's teletype: put_char and the operations built on it. It keeps
+// the colours and the cursor flag; cells and cursor live in the video memory.
+#include "console/screen.h"
+
+#include "frame/frame.h"
+
+namespace mirquon {
+
+namespace {
+
+struct ScreenState {
+    std::uint8_t attribute = 0x07;
+    int foreground = 7;
+    int background = 0;
+    bool key_line_shown = false;
+    bool cursor_shown = false;
+};
+
+ScreenState g_screen;
+
+pc::VideoMemory& video() { return host().video(); }
+
+void store_attribute()
+{
+    g_screen.attribute = static_cast<std::uint8_t>((g_screen.foreground >= 16 ? 128 : 0) +
+                                                   16 * (g_screen.background % 8) + g_screen.foreground % 16);
+}
+
+// One column on; past the last column the row ends at once.
+void advance()
+{
+    pc::VideoMemory& v = video();
+    const int column = v.cursor_column() + 1;
+    if (column > v.columns())
+        new_line();
+    else
+        v.set_cursor(v.cursor_row(), column);
+}
+
+// One column back; from column 1 to the last column of the row above.
+void retreat()
+{
+    pc::VideoMemory& v = video();
+    if (v.cursor_column() > 1)
+        v.set_cursor(v.cursor_row(), v.cursor_column() - 1);
+    else if (v.cursor_row() > 1)
+        v.set_cursor(v.cursor_row() - 1, v.columns());
+}
+
+// Blanks the screen after a mode switch and shows the cursor.
+void after_mode_switch()
+{
+    video().set_cursor(1, 1);
+    set_cursor_shown(true);
+}
+
+}  // namespace
+
+void reset_screen_state() { g_screen = ScreenState{}; }
+
+std::uint8_t text_attribute() { return g_screen.attribute; }
+
+bool cursor_shown() { return g_screen.cursor_shown; }
+
+void set_cursor_shown(bool shown)
+{
+    g_screen.cursor_shown = shown;
+    video().set_cursor_visible(shown);
+}
+
+int line_width() { return video().columns(); }
+
+void put_char(std::uint8_t byte)
+{
+    pc::VideoMemory& v = video();
+    switch (byte) {
+    case 13:
+    case 10:
+        new_line();
+        return;
+    case 9:
+        do {
+            put_char(' ');
+        } while ((v.cursor_column() - 1) % 8 != 0);
+        return;
+    case 7:
+        beep();
+        return;
+    case 12:
+        clear_screen();
+        return;
+    case 28:
+        advance();
+        return;
+    case 29:
+        retreat();
+        return;
+    default:
+        v.write(v.cursor_row(), v.cursor_column(), byte, g_screen.attribute);
+        advance();
+        return;
+    }
+}
+
+void new_line()
+{
+    pc::VideoMemory& v = video();
+    if (v.cursor_row() < 24) {
+        v.set_cursor(v.cursor_row() + 1, 1);
+    } else {
+        v.scroll_up(1, 24, g_screen.attribute);
+        v.set_cursor(24, 1);
+    }
+}
+
+void fit_item(std::size_t length)
+{
+    const pc::VideoMemory& v = video();
+    const std::size_t left = static_cast<std::size_t>(v.columns() - v.cursor_column() + 1);
+    if (length > left && v.cursor_column() > 1)
+        new_line();
+}
+
+void print_text(std::string_view text)
+{
+    fit_item(text.size());
+    for (char c : text)
+        put_char(static_cast<std::uint8_t>(c));
+}
+
+void print_line(std::string_view text)
+{
+    print_text(text);
+    new_line();
+}
+
+void tab_to(Number column)
+{
+    int t = round_to_integer(column) - 1;
+    if (t < 0)
+        t = 0;
+    const int target = t % line_width() + 1;
+    if (video().cursor_column() > target)
+        new_line();
+    while (video().cursor_column() < target)
+        put_char(' ');
+}
+
+void clear_screen()
+{
+    video().clear(g_screen.attribute);
+    video().set_cursor(1, 1);
+}
+
+void set_color(int foreground, std::optional<int> background)
+{
+    g_screen.foreground = foreground;
+    if (background)
+        g_screen.background = *background;
+    store_attribute();
+}
+
+void beep()
+{
+    if (take_break())
+        end_by_break();
+    // 800 Hz for 128 ticks of the 18.2 Hz clock's 32-fold rate.
+    host().start_tone(1491, 128);
+}
+
+void hide_key_line()
+{
+    if (!g_screen.key_line_shown)
+        return;
+    g_screen.key_line_shown = false;
+    for (int column = 1; column <= line_width(); ++column)
+        video().write(25, column, ' ', g_screen.attribute);
+}
+
+void set_text_mode()
+{
+    const int wanted = line_width() == 80 ? 2 : 0;
+    if (video().mode() == wanted)
+        return;
+    video().set_mode(wanted);
+    g_screen.foreground = 7;
+    g_screen.background = 0;
+    video().set_border(0);
+    store_attribute();
+    after_mode_switch();
+}
+
+void set_width(int width)
+{
+    if (line_width() == width)
+        return;
+    const int mode = video().mode();
+    const bool colour = mode == 1 || mode == 3;
+    video().set_mode(width == 40 ? (colour ? 1 : 0) : (colour ? 3 : 2));
+    after_mode_switch();
+}
+
+}  // namespace mirquon

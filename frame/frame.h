@@ -12,6 +12,7 @@ namespace mirquon {
 enum class FailureCode : std::uint8_t {
     syntax_error = 2,
     out_of_data = 4,
+    illegal_function_call = 5,
     overflow = 6,
     division_by_zero = 11,
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "pc/keystroke.h"
@@ -37,9 +38,16 @@ public:
     // Stops a sounding tone at once.
     virtual void silence() = 0;
     // Shows the last frame, hands the terminal back and ends the process.
-    [[noreturn]] virtual void end_program(Ending ending, int status) = 0;
+    [[noreturn]] void end_program(Ending ending, int status)
+    {
+        leave(ending, status);
+        std::abort();
+    }
 
 protected:
+    // Does the work of end_program; it must not return.
+    virtual void leave(Ending ending, int status) = 0;
+
     VideoMemory m_video;
 };
 

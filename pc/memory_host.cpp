@@ -105,7 +105,7 @@ void MemoryHost::silence()
     }
 }
 
-void MemoryHost::end_program(Ending ending, int status)
+void MemoryHost::leave(Ending ending, int status)
 {
     m_tone_end = m_now;
     throw ProgramEnded{ending, status};

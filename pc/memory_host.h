@@ -51,7 +51,6 @@ public:
     void pause(std::chrono::milliseconds length) override;
     void start_tone(unsigned divisor, unsigned ticks) override;
     void silence() override;
-    [[noreturn]] void end_program(Ending ending, int status) override;
 
     Clock now() const { return m_now; }
     const std::vector<Tone>& tones() const { return m_tones; }
@@ -65,6 +64,7 @@ public:
     std::string row(int r) const;
 
 private:
+    void leave(Ending ending, int status) override;
     struct Event {
         Clock at;
         bool is_break;

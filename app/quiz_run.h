@@ -1,0 +1,51 @@
+// The quiz program: the run state and the stages the driver calls in order.
+// Stages talk to the player only through the console.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bank/question_bank.h"
+#include "console/numbers.h"
+#include "pc/host.h"
+
+namespace mirquon {
+
+struct QuizRun {
+    Number question_count;
+    Number start_number;
+    Number end_number;
+    Number bank_limit;
+    Number records_read;
+    Number position;
+    Number answered_count;
+    Number right_count;
+    Number percent;
+    Number choice_column;
+    QuestionRecord current_record;
+    std::string answer_key;
+    std::string leave_reply;
+    std::string again_reply;
+
+    // The question loop's own counters and the score's intermediate value.
+    Number skip_index;
+    Number short_pause;
+    Number long_pause;
+    Number percent_per_answer;
+};
+
+void show_title();
+void set_up_run(QuizRun& run, QuestionBank& bank);
+void run_questions(QuizRun& run, QuestionBank& bank);
+void report_score(QuizRun& run);
+// True when the player asked for another run; otherwise the farewell
+// screen has been shown and a key pressed.
+bool finish(QuizRun& run);
+
+// The one-byte text of the first byte's code with bit 5 cleared.
+std::string upcase_first(std::string_view text);
+
+// The whole program on a host: start-up, title, runs, farewell, exit.
+[[noreturn]] void run_program(pc::Host& host);
+
+}  // namespace mirquon
