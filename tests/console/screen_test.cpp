@@ -80,7 +80,7 @@ TEST_F(ScreenTest, TabToMovesRightWithSpacesOrStartsANewRow)
         {1, 1.0f, 0, false}, {1, 5.5f, 5, false}, {1, 81.0f, 0, false}, {1, -3.0f, 0, false},
     };
     for (const TabCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "tab_to(" << c.target << ") from column " << c.from_column);
+        SCOPED_TRACE(::testing::Message() << "tab_to(" << c.target << ") from column " << c.from_column);
         SetUp();
         go_to_column(c.from_column);
         tab_to(Number(c.target));
