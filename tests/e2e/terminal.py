@@ -1,0 +1,167 @@
+"""A real terminal for end-to-end tests: the program runs in a tmux pane of
+80 x 25 on a private tmux server, keys are sent with send-keys and the screen
+is read back with capture-pane."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+BINARY = os.environ.get("MIRQUON_BINARY", "")
+
+
+class Terminal:
+    """One tmux server with one pane running the program under a small shell
+    wrapper that records the terminal settings before and after, the exit
+    status, and the program's process id."""
+
+    def __init__(self, binary=None, width=80, height=25, env=None):
+        self.binary = binary or BINARY
+        self.dir = tempfile.mkdtemp(prefix="mirquon-e2e-")
+        self.socket = os.path.join(self.dir, "tmux.sock")
+        conf = os.path.join(self.dir, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write("set -g status off\nset -g default-terminal tmux-256color\n"
+                    "set -g escape-time 0\nset -g remain-on-exit on\n")
+        wrapper = os.path.join(self.dir, "run.sh")
+        # The program runs in the pane's foreground; the inner shell records
+        # its own pid and then becomes the program.
+        with open(wrapper, "w") as f:
+            f.write(
+                "#!/bin/sh\n"
+                f"cd '{self.dir}'\n"
+                "stty -g > before\n"
+                f"sh -c 'echo $$ > pid; exec \"$0\"' '{self.binary}'\n"
+                "echo $? > status\n"
+                "stty -g > after\n"
+                "echo done > done\n"
+                "exec sleep 3600\n")
+        os.chmod(wrapper, 0o755)
+        environment = dict(os.environ)
+        environment.update(env or {})
+        environment.pop("TMUX", None)
+        self._tmux("-f", conf, "new-session", "-d", "-x", str(width), "-y", str(height),
+                   wrapper, env=environment)
+
+    def _tmux(self, *args, env=None, check=True):
+        return subprocess.run(["tmux", "-S", self.socket, *args], check=check,
+                              capture_output=True, text=True, env=env)
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # Input.
+    def type(self, text):
+        """Types text literally."""
+        self._tmux("send-keys", "-t", "0", "-l", text)
+
+    def press(self, *keys):
+        """Presses named keys (Enter, Left, C-c, Escape...)."""
+        self._tmux("send-keys", "-t", "0", *keys)
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", "0", "-x", str(width), "-y", str(height))
+
+    # Output.
+    def rows(self, colours=False):
+        """The pane's rows, trailing blanks removed (with -e, SGR included)."""
+        args = ["capture-pane", "-p", "-t", "0"]
+        if colours:
+            args.append("-e")
+        out = self._tmux(*args).stdout
+        lines = out.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        return [line.rstrip() for line in lines]
+
+    def cursor(self):
+        """(row, column), counting from 1."""
+        out = self._tmux("display-message", "-p", "-t", "0", "#{cursor_y} #{cursor_x}").stdout.split()
+        return int(out[0]) + 1, int(out[1]) + 1
+
+    def wait_for(self, predicate, timeout=10.0, what="the screen"):
+        """Polls the screen until predicate(rows) holds."""
+        deadline = time.monotonic() + timeout
+        rows = self.rows()
+        while time.monotonic() < deadline:
+            rows = self.rows()
+            if predicate(rows):
+                return rows
+            time.sleep(0.02)
+        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(rows))
+
+    def wait_for_text(self, text, timeout=10.0):
+        text = text.rstrip()
+        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
+
+    # The process.
+    def _read(self, name):
+        path = os.path.join(self.dir, name)
+        return open(path).read().strip() if os.path.exists(path) else None
+
+    def pid(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = self._read("pid")
+            if value:
+                return int(value)
+            time.sleep(0.01)
+        raise AssertionError("the program did not start")
+
+    def wait_exit(self, timeout=10.0):
+        """The exit status once the program has ended."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self._read("done") is not None:
+                return int(self._read("status"))
+            time.sleep(0.02)
+        raise AssertionError("the program did not end; screen:\n" + "\n".join(self.rows()))
+
+    def settings_unchanged(self):
+        return self._read("before") == self._read("after")
+
+    def signal(self, sig):
+        os.kill(self.pid(), sig)
+
+
+def parse_cells(coloured_rows):
+    """Turns capture-pane -e rows into rows of (char, fg, bg), following the
+    SGR state across the whole capture as tmux writes it (fg and bg are SGR
+    numbers; 39 and 49 are the defaults)."""
+    fg, bg, blink = 39, 49, False
+    out = []
+    for line in coloured_rows:
+        cells = []
+        i = 0
+        while i < len(line):
+            if line.startswith("\x1b[", i):
+                end = i + 2
+                while end < len(line) and not ("@" <= line[end] <= "~"):
+                    end += 1
+                if end < len(line) and line[end] == "m":
+                    params = [int(p) if p else 0 for p in line[i + 2:end].split(";")]
+                    for p in params:
+                        if p == 0:
+                            fg, bg, blink = 39, 49, False
+                        elif 30 <= p <= 37 or 90 <= p <= 97 or p == 39:
+                            fg = p
+                        elif 40 <= p <= 47 or 100 <= p <= 107 or p == 49:
+                            bg = p
+                        elif p == 5:
+                            blink = True
+                        elif p == 25:
+                            blink = False
+                i = end + 1
+                continue
+            cells.append((line[i], fg, bg, blink))
+            i += 1
+        out.append(cells)
+    return out
