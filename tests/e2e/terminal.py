@@ -82,6 +82,22 @@ class Terminal:
             lines.pop()
         return [line.rstrip() for line in lines]
 
+    def upto_cursor(self):
+        """The rows from the top to the cursor's row."""
+        rows = self.rows()
+        return rows[:self.cursor()[0]]
+
+    def wait_for_tail(self, tail, timeout=10.0):
+        """Waits until the rows ending at the cursor's row are tail."""
+        deadline = time.monotonic() + timeout
+        rows = []
+        while time.monotonic() < deadline:
+            rows = self.upto_cursor()
+            if rows[-len(tail):] == tail:
+                return rows
+            time.sleep(0.02)
+        raise AssertionError(f"timed out waiting for {tail!r}; screen:\n" + "\n".join(rows))
+
     def cursor(self):
         """(row, column), counting from 1."""
         out = self._tmux("display-message", "-p", "-t", "0", "#{cursor_y} #{cursor_x}").stdout.split()
@@ -105,7 +121,10 @@ class Terminal:
     # The process.
     def _read(self, name):
         path = os.path.join(self.dir, name)
-        return open(path).read().strip() if os.path.exists(path) else None
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return f.read().strip()
 
     def pid(self, timeout=5.0):
         deadline = time.monotonic() + timeout
