@@ -81,11 +81,6 @@ private:
     std::vector<std::vector<std::string>> m_screens;
 };
 
-bool contains(const std::vector<std::string>& rows, const std::string& row)
-{
-    return std::find(rows.begin(), rows.end(), row) != rows.end();
-}
-
 // The row index (0-based) of the last row equal to text.
 int last_row_of(const std::vector<std::string>& rows, const std::string& text)
 {

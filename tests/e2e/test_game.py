@@ -49,10 +49,14 @@ class WholeGame(unittest.TestCase):
             rows = t.rows()
             q = next(i for i, r in enumerate(rows) if r.startswith("1. "))
             self.assertEqual(rows[q - 4:q], ["", "", "", ""])
+            # The question may wrap; its continuation stands under its first word.
+            c = next(i for i in range(q, len(rows)) if rows[i].startswith("   A.  "))
+            for r in rows[q + 1:c]:
+                self.assertTrue(r.startswith("   ") and r[3] != " ", r)
             for i, label in enumerate(("A.", "B.", "C.")):
-                self.assertTrue(rows[q + 1 + i].startswith("   " + label + "  "), rows[q + 1 + i])
-            self.assertEqual(rows[q + 4:q + 6], ["", "ENTER YOUR ANSWER"])
-            self.assertEqual(t.cursor(), (q + 6, 18))
+                self.assertTrue(rows[c + i].startswith("   " + label + "  "), rows[c + i])
+            self.assertEqual(rows[c + 3:c + 5], ["", "ENTER YOUR ANSWER"])
+            self.assertEqual(t.cursor(), (c + 5, 18))
             t.type(letters[0].lower())
             rows = t.wait_for_text("2. ")
             a = last_index(rows, "ENTER YOUR ANSWER  " + letters[0].lower())
