@@ -27,16 +27,41 @@ public:
     static std::string restore_sequence();
 
 private:
+    enum class Redraw : std::uint8_t { changed, all };
+
+    int visible_rows() const;
+    int visible_columns() const;
+    // Clears the terminal and draws every cell that the clear left wrong.
+    void full_redraw(const VideoMemory& video, std::string& out);
+    // Scrolls terminal rows 1..24 up by n, the new rows blank in attr.
+    void scroll_rows(int n, std::uint8_t attr, std::string& out);
+    void draw_cells(const VideoMemory& video, Redraw redraw, std::string& out);
+    void move_to(int row, int column, std::string& out);
+    // Rewrites the unchanged cells between the terminal cursor and column,
+    // when that is shorter than a move and needs no SGR; false otherwise.
+    bool bridge_gap(const VideoMemory& video, int row, int column, std::string& out);
+    bool fits_sgr_in_force(Cell cell) const;
+    // Sends the SGR of a colour byte, or of the border colour, unless in force.
+    void set_attribute(int sgr, std::string& out);
+    // Writes one cell at the terminal cursor, which stands on (row, column).
+    void put_cell(int row, int column, Cell cell, std::string& out);
+
     std::array<Cell, VideoMemory::rows * VideoMemory::max_columns> m_shown{};
     bool m_valid = false;
     TerminalSize m_size{};
     int m_columns = 80;
     std::uint64_t m_scroll_count = 0;
     std::uint64_t m_clear_count = 0;
+    // The terminal's cursor, 1-based; 0 when not known (after a write in
+    // the last column, a clear or a scroll region change).
     int m_cursor_row = 0;
     int m_cursor_column = 0;
+    // The SGR last sent: a colour byte 0..255, border_sgr + a bright border
+    // colour, or -1 when not known.
     int m_attr = -1;
-    int m_cursor_state = -1;
+    // What DECTCEM and DECSCUSR last set; -1 when not known.
+    int m_cursor_visible = -1;
+    int m_cursor_shape = -1;
     int m_border = -1;
 };
 

@@ -1,0 +1,293 @@
+// The key decoder: terminal byte sequences to PC keystrokes, sequences split
+// across reads, the Esc timeout, and input it must drop without stalling.
+#include "pc/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using pc::Keystroke;
+using std::chrono::milliseconds;
+namespace scan = pc::scan;
+
+constexpr Keystroke ext(std::uint8_t s) { return Keystroke{0, s}; }
+constexpr Keystroke esc{27, 1};
+constexpr Keystroke enter{13, 28};
+constexpr Keystroke backspace{8, 14};
+
+std::string describe(const std::vector<pc::KeyEvent>& events)
+{
+    std::string s;
+    for (const pc::KeyEvent& e : events) {
+        if (e.kind == pc::KeyEvent::Kind::break_key)
+            s += "<break> ";
+        else
+            s += "{" + std::to_string(e.key.code) + "," + std::to_string(e.key.scan) + "} ";
+    }
+    return s;
+}
+
+std::string describe(const std::vector<Keystroke>& keys)
+{
+    std::vector<pc::KeyEvent> events;
+    for (const Keystroke& k : keys)
+        events.push_back(pc::KeyEvent{pc::KeyEvent::Kind::key, k});
+    return describe(events);
+}
+
+// Printable bytes in a trace, the rest in hex.
+std::string visible(std::string_view bytes)
+{
+    std::string s;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x21 && b < 0x7F) {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", b);
+            s += hex;
+        }
+    }
+    return s;
+}
+
+struct Case {
+    std::string bytes;
+    std::vector<Keystroke> keys;
+};
+
+// Complete input: everything decodes at once and nothing is left waiting.
+const Case cases[] = {
+    // Arrows, CSI and SS3.
+    {"\x1b[A", {ext(scan::up)}},
+    {"\x1b[B", {ext(scan::down)}},
+    {"\x1b[C", {ext(scan::right)}},
+    {"\x1b[D", {ext(scan::left)}},
+    {"\x1bOA", {ext(scan::up)}},
+    {"\x1bOB", {ext(scan::down)}},
+    {"\x1bOC", {ext(scan::right)}},
+    {"\x1bOD", {ext(scan::left)}},
+    // Home and End in all their forms.
+    {"\x1b[H", {ext(scan::home)}},
+    {"\x1b[F", {ext(scan::end)}},
+    {"\x1bOH", {ext(scan::home)}},
+    {"\x1bOF", {ext(scan::end)}},
+    {"\x1b[1~", {ext(scan::home)}},
+    {"\x1b[4~", {ext(scan::end)}},
+    {"\x1b[7~", {ext(scan::home)}},
+    {"\x1b[8~", {ext(scan::end)}},
+    // The editing block.
+    {"\x1b[2~", {ext(scan::insert)}},
+    {"\x1b[3~", {ext(scan::del)}},
+    {"\x1b[5~", {ext(scan::page_up)}},
+    {"\x1b[6~", {ext(scan::page_down)}},
+    // Function keys.
+    {"\x1bOP", {ext(scan::f1)}},
+    {"\x1bOQ", {ext(scan::f2)}},
+    {"\x1bOR", {ext(scan::f3)}},
+    {"\x1bOS", {ext(scan::f4)}},
+    {"\x1b[[A", {ext(scan::f1)}},
+    {"\x1b[[B", {ext(scan::f2)}},
+    {"\x1b[[C", {ext(scan::f3)}},
+    {"\x1b[[D", {ext(scan::f4)}},
+    {"\x1b[[E", {ext(scan::f5)}},
+    {"\x1b[11~", {ext(scan::f1)}},
+    {"\x1b[12~", {ext(scan::f2)}},
+    {"\x1b[13~", {ext(scan::f3)}},
+    {"\x1b[14~", {ext(scan::f4)}},
+    {"\x1b[15~", {ext(scan::f5)}},
+    {"\x1b[17~", {ext(scan::f6)}},
+    {"\x1b[18~", {ext(scan::f7)}},
+    {"\x1b[19~", {ext(scan::f8)}},
+    {"\x1b[20~", {ext(scan::f9)}},
+    {"\x1b[21~", {ext(scan::f10)}},
+    // Ctrl with cursor keys, xterm and rxvt.
+    {"\x1b[1;5D", {ext(scan::ctrl_left)}},
+    {"\x1b[1;5C", {ext(scan::ctrl_right)}},
+    {"\x1b[1;5H", {ext(scan::ctrl_home)}},
+    {"\x1b[1;5F", {ext(scan::ctrl_end)}},
+    {"\x1b[6;5~", {ext(scan::ctrl_page_down)}},
+    {"\x1bOd", {ext(scan::ctrl_left)}},
+    {"\x1bOc", {ext(scan::ctrl_right)}},
+    {"\x1b[7^", {ext(scan::ctrl_home)}},
+    {"\x1b[8^", {ext(scan::ctrl_end)}},
+    {"\x1b[6^", {ext(scan::ctrl_page_down)}},
+    // Control keys.
+    {"\r", {enter}},
+    {"\n", {enter}},
+    {"\x7f", {backspace}},
+    {"\b", {backspace}},
+    {"\t", {Keystroke{9, 15}}},
+    {"\x01", {Keystroke{1, 30}}},
+    {"\x03", {Keystroke{3, 46}}},
+    {"\x05", {Keystroke{5, 18}}},
+    {"\x1a", {Keystroke{26, 44}}},
+    {"\x1c", {Keystroke{28, 43}}},
+    {"\x1d", {Keystroke{29, 27}}},
+    {std::string(1, '\0'), {ext(3)}},
+    // Printable ASCII: the code, never 0.
+    {"a", {Keystroke{'a', 30}}},
+    {"Z", {Keystroke{'Z', 44}}},
+    {" ", {Keystroke{' ', 57}}},
+    {"7", {Keystroke{'7', 8}}},
+    {"~", {Keystroke{'~', 41}}},
+    // UTF-8 to code page 437; what it lacks is dropped.
+    {"\xc3\xa9", {Keystroke{130, 0}}},
+    {"\xc3\x87", {Keystroke{128, 0}}},
+    {"\xe2\x96\x91", {Keystroke{176, 0}}},
+    {"\xc2\xa0", {Keystroke{255, 0}}},
+    {"\xe2\x82\xac", {}},
+    {"\xf0\x9f\x98\x80", {}},
+    {"\xff", {}},
+    {"\x80", {}},
+    {"\xc0\x81", {}},
+    {"\xe0\x80\xa0", {}},
+    {"\xc3" "a", {Keystroke{'a', 30}}},
+    // Alt with a key: Esc, then the key.
+    {"\x1bx", {esc, Keystroke{'x', 45}}},
+    {"\x1b\r", {esc, enter}},
+    {"\x1b\x1b[A", {esc, ext(scan::up)}},
+    {"\x1b\xc3\xa9", {esc, Keystroke{130, 0}}},
+    // Several keys in one read keep their order.
+    {"ab\x1b[Dc\x1bOP\r", {Keystroke{'a', 30}, Keystroke{'b', 48}, ext(scan::left), Keystroke{'c', 46},
+                           ext(scan::f1), enter}},
+    // Sequences the table lacks go whole, with nothing left behind.
+    {"\x1b[1;2Aa", {Keystroke{'a', 30}}},
+    {"\x1b[I\x1b[Ob", {Keystroke{'b', 48}}},
+    {"\x1b[<0;10;20Mc", {Keystroke{'c', 46}}},
+    {"\x1b[<64;3;4md", {Keystroke{'d', 32}}},
+    {"\x1b[M !!e", {Keystroke{'e', 18}}},
+    {"\x1b[?1;2cf", {Keystroke{'f', 33}}},
+    {"\x1b[24;80Rg", {Keystroke{'g', 34}}},
+    {"\x1bOxh", {Keystroke{'h', 35}}},
+    {"\x1b[3$i", {Keystroke{'i', 23}}},
+    {"\x1b[[Zj", {Keystroke{'j', 36}}},
+    {"\x1b[200~k", {Keystroke{'k', 37}}},
+    // A sequence broken by a control byte is dropped up to it.
+    {"\x1b[1\x1b[A", {ext(scan::up)}},
+    {"\x1b[12\rq", {enter, Keystroke{'q', 16}}},
+    {"\x1bO\r", {enter}},
+    // Answers to colour queries.
+    {"\x1b]11;rgb:0000/0000/0000\x07l", {Keystroke{'l', 38}}},
+    {"\x1b]11;rgb:0000/0000/0000\x1b\\m", {Keystroke{'m', 50}}},
+};
+
+std::vector<pc::KeyEvent> feed(pc::KeyDecoder& d, std::string_view bytes, milliseconds at)
+{
+    std::vector<pc::KeyEvent> out;
+    d.feed(bytes, at, out);
+    return out;
+}
+
+TEST(KeyDecoder, SequencesDecodeToKeystrokes)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(visible(c.bytes));
+        pc::KeyDecoder d;
+        EXPECT_EQ(describe(feed(d, c.bytes, milliseconds{0})), describe(c.keys));
+        EXPECT_EQ(d.deadline(), std::nullopt);
+    }
+}
+
+TEST(KeyDecoder, EverySplitAcrossTwoReadsDecodesTheSame)
+{
+    for (const Case& c : cases) {
+        for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+            SCOPED_TRACE(visible(c.bytes.substr(0, at)) + " | " + visible(c.bytes.substr(at)));
+            pc::KeyDecoder d;
+            auto events = feed(d, std::string_view(c.bytes).substr(0, at), milliseconds{100});
+            const auto rest = feed(d, std::string_view(c.bytes).substr(at), milliseconds{101});
+            events.insert(events.end(), rest.begin(), rest.end());
+            EXPECT_EQ(describe(events), describe(c.keys));
+            EXPECT_EQ(d.deadline(), std::nullopt);
+        }
+    }
+}
+
+class KeyDecoderTiming : public ::testing::Test {
+protected:
+    std::string feed_at(std::string_view bytes, int ms) { return describe(feed(m_decoder, bytes, milliseconds{ms})); }
+    std::string tick_at(int ms)
+    {
+        std::vector<pc::KeyEvent> out;
+        m_decoder.tick(milliseconds{ms}, out);
+        return describe(out);
+    }
+    std::optional<milliseconds> deadline() const { return m_decoder.deadline(); }
+
+    const std::string esc_key = describe({esc});
+    pc::KeyDecoder m_decoder;
+};
+
+TEST_F(KeyDecoderTiming, LoneEscResolvesOnlyWhenItsTimeIsUp)
+{
+    EXPECT_EQ(feed_at("\x1b", 100), "");
+    EXPECT_EQ(deadline(), milliseconds{100} + pc::KeyDecoder::escape_timeout);
+    EXPECT_EQ(tick_at(124), "");
+    EXPECT_EQ(tick_at(125), esc_key);
+    EXPECT_EQ(deadline(), std::nullopt);
+    EXPECT_EQ(tick_at(500), "");
+}
+
+TEST_F(KeyDecoderTiming, TwoEscsAreTwoKeys)
+{
+    EXPECT_EQ(feed_at("\x1b\x1b", 0), esc_key);
+    EXPECT_EQ(tick_at(25), esc_key);
+}
+
+TEST_F(KeyDecoderTiming, DeadlineCountsFromTheSequenceStart)
+{
+    EXPECT_EQ(feed_at("\x1b", 0), "");
+    EXPECT_EQ(feed_at("[", 20), "");
+    EXPECT_EQ(deadline(), milliseconds{25});
+    EXPECT_EQ(feed_at("1;", 24), "");
+    // A cut-off sequence is no key, and Esc is not reported either.
+    EXPECT_EQ(tick_at(25), "");
+    EXPECT_EQ(deadline(), std::nullopt);
+    EXPECT_EQ(feed_at("a", 26), describe({Keystroke{'a', 30}}));
+}
+
+TEST_F(KeyDecoderTiming, LateBytesEndTheWaitWithoutATick)
+{
+    // The arrival times decide, not whether the host ticked in between.
+    EXPECT_EQ(feed_at("\x1b", 0), "");
+    EXPECT_EQ(feed_at("[A", 40), describe({esc, Keystroke{'[', 26}, Keystroke{'A', 30}}));
+    EXPECT_EQ(deadline(), std::nullopt);
+}
+
+TEST_F(KeyDecoderTiming, PartialCharacterTimesOutAndIsDropped)
+{
+    EXPECT_EQ(feed_at("\xe2\x96", 0), "");
+    EXPECT_EQ(deadline(), milliseconds{25});
+    EXPECT_EQ(tick_at(25), "");
+    EXPECT_EQ(feed_at("x", 30), describe({Keystroke{'x', 45}}));
+}
+
+TEST_F(KeyDecoderTiming, NewPartialAfterACompletedOneGetsItsOwnDeadline)
+{
+    EXPECT_EQ(feed_at("\x1b[", 0), "");
+    EXPECT_EQ(feed_at("A\x1b", 10), describe({ext(scan::up)}));
+    EXPECT_EQ(deadline(), milliseconds{35});
+}
+
+TEST_F(KeyDecoderTiming, EndlessParametersDoNotStallTheQueue)
+{
+    // A sequence that never ends is let go once it is too long to be a key.
+    EXPECT_EQ(feed_at("\x1b[" + std::string(200, '1'), 0), "");
+    EXPECT_EQ(feed_at("b", 1), describe({Keystroke{'b', 48}}));
+    EXPECT_EQ(deadline(), std::nullopt);
+}
+
+TEST_F(KeyDecoderTiming, ReportsBetweenKeysNeverHoldThemBack)
+{
+    const std::string noise = "\x1b[<35;40;12M\x1b[I\x1b[?62;c\x1b]11;rgb:0000/0000/0000\x07";
+    EXPECT_EQ(feed_at(noise + "y" + noise, 0), describe({Keystroke{'y', 21}}));
+    EXPECT_EQ(deadline(), std::nullopt);
+    EXPECT_EQ(feed_at("\x1b]10;rgb:ffff/ffff/ffff\x1b\\z", 1), describe({Keystroke{'z', 44}}));
+}
+
+}  // namespace
