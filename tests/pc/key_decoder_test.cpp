@@ -25,7 +25,7 @@ std::string describe(const std::vector<pc::KeyEvent>& events)
         if (e.kind == pc::KeyEvent::Kind::break_key)
             s += "<break> ";
         else
-            s += "{" + std::to_string(e.key.code) + "," + std::to_string(e.key.scan) + "} ";
+            s.append("{").append(std::to_string(e.key.code)).append(",").append(std::to_string(e.key.scan)).append("} ");
     }
     return s;
 }
