@@ -1,13 +1,16 @@
-// Raw mode, the poll loop and the signals. Signal handlers only set flags,
-// write to the self-pipe or, for the terminating signals, hand the terminal
-// back with async-signal-safe calls before the process dies.
+// Raw mode, the poll loop and the signals of the terminal host. Signal
+// handlers only set flags, write to the self-pipe or hand the terminal back
+// with async-signal-safe calls; drawing and the key queue stay on the one
+// thread. The bytes of a frame are the renderer's.
 #include "pc/terminal_host.h"
 
 #include "pc/speaker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -22,18 +25,37 @@ namespace pc {
 
 namespace {
 
+// What the terminal's settings are: the saved ones, raw, or the saved ones
+// for the time the process is stopped (raw comes back on SIGCONT).
+enum class Settings : std::uint8_t { saved, raw, stopped };
+
 struct termios g_saved_termios;
 struct termios g_raw_termios;
-std::atomic<bool> g_raw_active{false};
+std::atomic<Settings> g_settings{Settings::saved};
 int g_wake_pipe[2] = {-1, -1};
 
 std::atomic<bool> g_break_pending{false};
+std::atomic<bool> g_silence_wanted{false};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_continued{false};
+static_assert(std::atomic<Settings>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "signal handlers need lock-free atomics");
 
 // The restore bytes, built before any handler can need them.
 char g_restore_bytes[64];
 std::size_t g_restore_length = 0;
+
+// A handler must not change errno under the code it interrupted.
+class ErrnoKeeper {
+public:
+    ErrnoKeeper() : m_saved(errno) {}
+    ~ErrnoKeeper() { errno = m_saved; }
+    ErrnoKeeper(const ErrnoKeeper&) = delete;
+    ErrnoKeeper& operator=(const ErrnoKeeper&) = delete;
+
+private:
+    int m_saved;
+};
 
 void wake()
 {
@@ -41,46 +63,86 @@ void wake()
     [[maybe_unused]] const ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
 }
 
-// Async-signal-safe: puts back the saved settings and the terminal's defaults.
-void hand_back_terminal()
+// Async-signal-safe: the terminal's own colours, cursor and scroll region,
+// and the settings it had before start.
+void put_back_saved(int when)
 {
-    if (!g_raw_active.exchange(false))
-        return;
     [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, g_restore_bytes, g_restore_length);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_termios);
+    ::tcsetattr(STDIN_FILENO, when, &g_saved_termios);
 }
 
-void on_break(int) { g_break_pending = true, wake(); }
+// For good: keys typed but never read are dropped, so they cannot become
+// commands of the shell that follows.
+void hand_back_terminal()
+{
+    if (g_settings.exchange(Settings::saved) == Settings::raw)
+        put_back_saved(TCSAFLUSH);
+}
 
-void on_resize(int) { g_resized = true, wake(); }
+void set_default(int sig)
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+}
 
-void on_terminate(int sig)
+// Ends the process by sig's default action once the handler returns.
+void die_by(int sig)
 {
     hand_back_terminal();
-    std::signal(sig, SIG_DFL);
+    set_default(sig);
     ::raise(sig);
 }
 
+void on_break(int)
+{
+    const ErrnoKeeper keeper;
+    g_break_pending = true;
+    g_silence_wanted = true;
+    wake();
+}
+
+void on_resize(int)
+{
+    const ErrnoKeeper keeper;
+    g_resized = true;
+    wake();
+}
+
+void on_terminate(int sig) { die_by(sig); }
+
 void on_stop(int)
 {
-    hand_back_terminal();
+    const ErrnoKeeper keeper;
+    Settings expected = Settings::raw;
+    // Typed-ahead keys stay in the terminal's buffer for after the stop.
+    if (g_settings.compare_exchange_strong(expected, Settings::stopped))
+        put_back_saved(TCSADRAIN);
     ::raise(SIGSTOP);
 }
 
+// Raw mode again, unless the program has ended or was continued in the
+// background, where touching the settings would stop it once more.
 void on_continue(int)
 {
-    if (!g_raw_active.exchange(true))
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw_termios);
+    const ErrnoKeeper keeper;
+    if (g_settings.load() != Settings::saved && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw_termios);
+        g_settings = Settings::raw;
+    }
     g_continued = true;
     wake();
 }
 
+// Every handler runs with the others blocked, so none sees another halfway.
 void install(int sig, void (*handler)(int), int flags = SA_RESTART)
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    sigfillset(&action.sa_mask);
     action.sa_flags = flags;
     ::sigaction(sig, &action, nullptr);
 }
@@ -96,7 +158,12 @@ void make_raw(struct termios& t)
     t.c_cc[VTIME] = 0;
 }
 
-constexpr const char* size_notice = "MIRQUON needs a terminal of at least 80 columns by 24 rows.";
+// The terminal went away: nothing more can be typed or shown.
+[[noreturn]] void end_by_hangup()
+{
+    die_by(SIGHUP);
+    std::_Exit(1);
+}
 
 }  // namespace
 
@@ -104,7 +171,9 @@ bool TerminalHost::available() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(
 
 TerminalHost::TerminalHost() : m_start(Clock::now()), m_tone_end(m_start)
 {
-    const std::string restore = TerminalRenderer::restore_sequence();
+    // Saving the cursor around the scroll region reset keeps it in place,
+    // also when a signal cut a scroll short.
+    const std::string restore = "\x1b" "7\x1b[r\x1b" "8" + TerminalRenderer::restore_sequence();
     g_restore_length = std::min(restore.size(), sizeof g_restore_bytes);
     std::memcpy(g_restore_bytes, restore.data(), g_restore_length);
 
@@ -117,9 +186,9 @@ TerminalHost::TerminalHost() : m_start(Clock::now()), m_tone_end(m_start)
     ::tcgetattr(STDIN_FILENO, &g_saved_termios);
     g_raw_termios = g_saved_termios;
     make_raw(g_raw_termios);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw_termios);
-    g_raw_active = true;
 
+    // The handlers are in place before the settings change, so no signal
+    // can leave the terminal raw.
     install(SIGINT, on_break);
     install(SIGWINCH, on_resize);
     install(SIGCONT, on_continue);
@@ -128,6 +197,10 @@ TerminalHost::TerminalHost() : m_start(Clock::now()), m_tone_end(m_start)
         install(sig, on_terminate);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         install(sig, on_terminate, SA_RESETHAND);
+
+    g_settings = Settings::raw;
+    // Keys typed before the start are type-ahead, not to be flushed.
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw_termios);
     m_size = query_size();
 }
 
@@ -138,7 +211,7 @@ TerminalSize TerminalHost::query_size() const
     struct winsize ws;
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
         return TerminalSize{ws.ws_col, ws.ws_row};
-    return TerminalSize{80, 24};
+    return smallest;
 }
 
 void TerminalHost::write_all(const std::string& bytes)
@@ -148,41 +221,55 @@ void TerminalHost::write_all(const std::string& bytes)
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
         } else if (n < 0 && errno == EAGAIN) {
             struct pollfd out{STDOUT_FILENO, POLLOUT, 0};
             ::poll(&out, 1, 100);
+        } else if (n == 0 || errno != EINTR) {
+            // The terminal is gone; the next read finds out and ends the program.
+            return;
         }
     }
     m_bytes_written += bytes.size();
 }
 
-void TerminalHost::handle_signals()
+TerminalHost::Fit TerminalHost::check_size()
 {
+    // After a stop the terminal may show anything: the next frame redraws it all.
     if (g_continued.exchange(false)) {
         m_renderer.invalidate();
+        m_notice = Notice::absent;
         g_resized = true;
     }
     if (g_resized.exchange(false)) {
         m_size = query_size();
         m_renderer.invalidate();
+        m_notice = Notice::absent;
     }
+    m_fit = (m_size.columns < smallest.columns || m_size.rows < smallest.rows) ? Fit::too_small : Fit::fits;
+    return m_fit;
+}
+
+void TerminalHost::show_size_notice()
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "MIRQUON needs at least %d x %d; this terminal is %d x %d.", smallest.columns,
+                  smallest.rows, m_size.columns, m_size.rows);
+    std::string notice = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+    // Cut to the width, so it stays one line.
+    notice.append(text, std::min(std::strlen(text), static_cast<std::size_t>(m_size.columns)));
+    write_all(notice);
+    m_notice = Notice::shown;
+    m_renderer.invalidate();
 }
 
 void TerminalHost::present()
 {
-    handle_signals();
-    const bool too_small = m_size.columns < 80 || m_size.rows < 24;
-    if (too_small) {
-        if (!m_too_small) {
-            write_all(std::string("\x1b[0m\x1b[2J\x1b[H") + size_notice);
-            m_renderer.invalidate();
-        }
-        m_too_small = true;
+    if (check_size() == Fit::too_small) {
+        if (m_notice == Notice::absent)
+            show_size_notice();
         return;
     }
-    m_too_small = false;
+    m_notice = Notice::absent;
     const std::string bytes = m_renderer.frame(m_video, m_size);
     if (!bytes.empty())
         write_all(bytes);
@@ -203,10 +290,12 @@ void TerminalHost::pump(Clock::time_point deadline)
                 until = at;
         }
         int timeout = 0;
-        if (until > now)
+        if (until > now && events.empty())
             timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
-        if (!events.empty())
-            timeout = 0;
+
+        // A tone the device could not take at once is handed over as it plays.
+        if (m_sound->pump())
+            timeout = std::min(timeout, 10);
 
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
@@ -221,23 +310,25 @@ void TerminalHost::pump(Clock::time_point deadline)
             if (n > 0) {
                 const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
                 m_decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), at, events);
-            } else if (n == 0) {
-                // The terminal went away: nothing more can be typed.
-                hand_back_terminal();
-                std::_Exit(0);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // A raw terminal reads 0 bytes or fails only when it hung up;
+                // polling on would spin.
+                end_by_hangup();
             }
         }
         for (const KeyEvent& e : events) {
             if (e.kind == KeyEvent::Kind::break_key)
-                g_break_pending = true;
+                g_break_pending = true, g_silence_wanted = true;
             else
                 m_queue.push_back(e.key);
         }
-        if (g_break_pending)
+        if (g_silence_wanted.exchange(false))
             silence();
         if (g_resized || g_continued)
             present();
-        if (!events.empty() || g_break_pending || Clock::now() >= deadline || ready > 0)
+        // A pending break does not end the wait by itself: the callers test
+        // it, and a break held while the terminal is too small must not spin.
+        if (!events.empty() || ready > 0 || Clock::now() >= deadline)
             return;
     }
 }
@@ -246,7 +337,7 @@ std::optional<Keystroke> TerminalHost::take_key()
 {
     if (m_queue.empty())
         pump(Clock::now());
-    if (m_queue.empty())
+    if (check_size() == Fit::too_small || m_queue.empty())
         return std::nullopt;
     const Keystroke key = m_queue.front();
     m_queue.pop_front();
@@ -256,11 +347,16 @@ std::optional<Keystroke> TerminalHost::take_key()
 void TerminalHost::wait_for_input()
 {
     present();
-    while (m_queue.empty() && !g_break_pending)
+    while (m_fit == Fit::too_small || (m_queue.empty() && !g_break_pending))
         pump(Clock::now() + std::chrono::hours(24));
 }
 
-bool TerminalHost::take_break() { return g_break_pending.exchange(false); }
+bool TerminalHost::take_break()
+{
+    if (check_size() == Fit::too_small)
+        return false;
+    return g_break_pending.exchange(false);
+}
 
 void TerminalHost::pause(std::chrono::milliseconds length)
 {
@@ -272,19 +368,26 @@ void TerminalHost::pause(std::chrono::milliseconds length)
 
 void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
 {
-    (void)divisor;
     present();
     while (Clock::now() < m_tone_end)
         pump(m_tone_end);
-    write_all("\a");
+    if (!m_sound->start(divisor, ticks))
+        write_all("\a");  // no sound device: the terminal's bell stands in
     m_tone_end = Clock::now() + std::chrono::duration_cast<Clock::duration>(tone_length(ticks));
 }
 
-void TerminalHost::silence() { m_tone_end = Clock::now(); }
+void TerminalHost::silence()
+{
+    m_tone_end = Clock::now();
+    m_sound->stop();
+}
 
 void TerminalHost::leave(Ending, int status)
 {
-    present();
+    // A terminal too small still gets what fits of the last screen: the
+    // notice would outlive the program and tell nothing.
+    check_size();
+    write_all(m_renderer.frame(m_video, m_size));
     hand_back_terminal();
     std::exit(status);
 }

@@ -1,13 +1,17 @@
 // The host on a real terminal: raw mode, the renderer, the key decoder, the
 // signals, and the bell standing in for the speaker. Waiting always sleeps in
-// poll; the terminal is handed back on every way out.
+// poll; the terminal is handed back on every way out. What the screen shows
+// is the renderer's; what the keys mean is the console's.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "pc/host.h"
+#include "pc/bell_output.h"
 #include "pc/key_decoder.h"
 #include "pc/terminal_renderer.h"
 
@@ -15,15 +19,20 @@ namespace pc {
 
 class TerminalHost final : public Host {
 public:
+    // The smallest terminal the 80 x 24 screen shows on; row 25 is always blank.
+    static constexpr TerminalSize smallest{80, 24};
+
     // True when standard input and output are both terminals.
     static bool available();
 
-    // Takes the terminal into raw mode and installs the signal handlers.
+    // Installs the signal handlers and takes the terminal into raw mode.
     TerminalHost();
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
+    // While the terminal is too small, take_key and take_break hand out
+    // nothing: keys and a break wait until the player can see the screen.
     std::optional<Keystroke> take_key() override;
     void wait_for_input() override;
     bool take_break() override;
@@ -38,11 +47,18 @@ private:
     void leave(Ending ending, int status) override;
     using Clock = std::chrono::steady_clock;
 
-    // Brings the terminal up to date with the video memory.
+    enum class Fit : std::uint8_t { fits, too_small };
+    enum class Notice : std::uint8_t { absent, shown };
+
+    // Brings the terminal up to date with the video memory, or shows the
+    // size notice when the screen does not fit.
     void present();
-    // Reads what input there is, waiting at most until deadline.
+    // Reads what input there is, waiting at most until deadline or until a
+    // signal or a key wakes it.
     void pump(Clock::time_point deadline);
-    void handle_signals();
+    // Takes in a resize or a continue after a stop; tells whether the screen fits.
+    Fit check_size();
+    void show_size_notice();
     void write_all(const std::string& bytes);
     TerminalSize query_size() const;
 
@@ -51,8 +67,11 @@ private:
     std::deque<Keystroke> m_queue;
     Clock::time_point m_start;
     Clock::time_point m_tone_end;
+    // The sound device, or the bell output when there is none; opened once.
+    std::unique_ptr<SoundOutput> m_sound = open_sound_output();
     TerminalSize m_size;
-    bool m_too_small = false;
+    Fit m_fit = Fit::fits;
+    Notice m_notice = Notice::absent;
     std::uint64_t m_bytes_written = 0;
 };
 

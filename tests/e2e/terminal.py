@@ -150,6 +150,63 @@ class Terminal:
     def signal(self, sig):
         os.kill(self.pid(), sig)
 
+    def settings_before(self):
+        """stty -g as the wrapper saw it before the program started."""
+        return self._read("before")
+
+    def pane_tty(self):
+        return self._tmux("display-message", "-p", "-t", "0", "#{pane_tty}").stdout.strip()
+
+    def settings_now(self):
+        """stty -g of the pane's terminal, read from outside the program."""
+        with open(self.pane_tty()) as tty:
+            return subprocess.run(["stty", "-g"], stdin=tty, check=True,
+                                  capture_output=True, text=True).stdout.strip()
+
+    def cursor_shown(self):
+        return self._tmux("display-message", "-p", "-t", "0", "#{cursor_flag}").stdout.strip() == "1"
+
+    def write_to_terminal(self, data):
+        """Writes bytes to the pane's terminal from outside, as another
+        program sharing it would."""
+        with open(self.pane_tty(), "wb", buffering=0) as tty:
+            tty.write(data)
+
+    def process_state(self):
+        """The one-letter state of /proc/PID/stat (S sleeping, T stopped...),
+        or None once the process has gone."""
+        try:
+            with open(f"/proc/{self.pid()}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0]
+        except (FileNotFoundError, ProcessLookupError):
+            return None
+
+    def wait_state(self, state, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process_state() == state:
+                return
+            time.sleep(0.01)
+        raise AssertionError(f"the program never reached state {state}: {self.process_state()}")
+
+    def cpu_ticks(self):
+        """User plus system time of the program so far, in clock ticks."""
+        with open(f"/proc/{self.pid()}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        # utime and stime are fields 14 and 15; fields[0] is field 3.
+        return int(fields[11]) + int(fields[12])
+
+    def record_output(self):
+        """From now on, keeps every byte the program writes to the pane."""
+        self._tmux("pipe-pane", "-t", "0", f"cat >> '{os.path.join(self.dir, 'output')}'")
+
+    def recorded_output(self):
+        path = os.path.join(self.dir, "output")
+        if not os.path.exists(path):
+            return b""
+        with open(path, "rb") as f:
+            return f.read()
+
 
 def parse_cells(coloured_rows):
     """Turns capture-pane -e rows into rows of (char, fg, bg), following the
