@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/powers_of_five.h"
 #include "console/screen.h"
 #include "frame/frame.h"
 
@@ -19,19 +20,8 @@ namespace mirquon {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
 constexpr float largest_excluded = 0x1p127f;
 constexpr float smallest_kept = 0x1p-128f;
-
-// 5^n for n up to 55 fits in 128 bits; the scaling below never needs more.
-constexpr auto powers_of_five = [] {
-    std::array<Wide, 56> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 5;
-    return p;
-}();
 
 constexpr Wide power_of_five(int n) { return powers_of_five[static_cast<std::size_t>(n)]; }
 

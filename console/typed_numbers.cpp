@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/powers_of_five.h"
+
 namespace mirquon {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
 
 // m takes no digit once it has reached this, so m * 10 + 9 stays below 2^64.
 constexpr std::uint64_t digit_limit = std::uint64_t{6553} << 48;
@@ -21,14 +22,6 @@ constexpr std::int64_t largest_exponent = 38;
 constexpr std::int64_t smallest_exponent = -55;
 constexpr int end_of_line = -1;
 
-// 10^n = 5^n * 2^n, and 5^55 still fits in 128 bits.
-constexpr auto powers_of_five = [] {
-    std::array<Wide, 56> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 5;
-    return p;
-}();
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
