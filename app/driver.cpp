@@ -5,10 +5,29 @@
 
 namespace mirquon {
 
+namespace {
+
+const QuizRun* g_current_run = nullptr;
+
+// Publishes the run for current_quiz_run while run_program is active. The
+// in-memory host ends the program by an exception, which clears it again.
+class CurrentRun {
+public:
+    explicit CurrentRun(const QuizRun& run) { g_current_run = &run; }
+    ~CurrentRun() { g_current_run = nullptr; }
+    CurrentRun(const CurrentRun&) = delete;
+    CurrentRun& operator=(const CurrentRun&) = delete;
+};
+
+}  // namespace
+
+const QuizRun* current_quiz_run() { return g_current_run; }
+
 void run_program(pc::Host& host)
 {
     start_up(host);
     QuizRun run;
+    const CurrentRun published(run);
     QuestionBank bank;
     show_title();
     bool play_again = true;

@@ -48,4 +48,8 @@ std::string upcase_first(std::string_view text);
 // The whole program on a host: start-up, title, runs, farewell, exit.
 [[noreturn]] void run_program(pc::Host& host);
 
+// The run of the program in progress, for checks made from the host's side
+// (the fuzz targets); null when no run_program is active.
+const QuizRun* current_quiz_run();
+
 }  // namespace mirquon

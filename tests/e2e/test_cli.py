@@ -1,0 +1,88 @@
+"""The command line: --help and --version answer on standard output with
+status 0, anything else gets the usage on standard error and status 2, on a
+terminal or not, and the manual page documents the same options."""
+
+import os
+import re
+import shutil
+import subprocess
+import termios
+import unittest
+
+from terminal import BINARY
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        m = re.search(r"project\(\s*mirquon\s+VERSION\s+([0-9.]+)", f.read())
+    return m.group(1)
+
+
+def run(*args):
+    result = subprocess.run([BINARY, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+    return result.returncode, result.stdout, result.stderr
+
+
+class Options(unittest.TestCase):
+    def test_help_and_version(self):
+        status, out, err = run("--help")
+        self.assertEqual((status, err), (0, ""))
+        self.assertTrue(out.startswith("usage: mirquon "), out)
+        for option in ("--help", "--version"):
+            self.assertIn(option, out)
+
+        self.assertEqual(run("--version"), (0, f"mirquon {project_version()}\n", ""))
+
+    def test_any_other_argument_prints_the_usage_on_stderr_with_status_2(self):
+        _, usage, _ = run("--help")
+        for args in (["-h"], ["-v"], ["--HELP"], ["--help=1"], ["--versio"], ["help"], ["-"], [""], ["210"],
+                     ["--help", "--version"], ["--version", "--version"], ["--help", "x"]):
+            with self.subTest(args=args):
+                self.assertEqual(run(*args), (2, "", usage))
+
+    def test_options_on_a_terminal_leave_it_as_it_was(self):
+        # An option is answered before the terminal is touched: no raw mode,
+        # no screen, just the line.
+        for args, status in ((["--version"], 0), (["--bad"], 2)):
+            with self.subTest(args=args):
+                master, slave = os.openpty()
+                try:
+                    before = termios.tcgetattr(slave)
+                    result = subprocess.run([BINARY, *args], stdin=slave, stdout=slave, stderr=slave, timeout=10)
+                    self.assertEqual(result.returncode, status)
+                    self.assertEqual(termios.tcgetattr(slave), before)
+                    os.set_blocking(master, False)
+                    written = os.read(master, 4096)
+                    self.assertNotIn(b"\x1b", written)
+                    self.assertIn(b"mirquon", written)
+                finally:
+                    os.close(master)
+                    os.close(slave)
+
+
+@unittest.skipUnless(shutil.which("groff"), "groff is not installed")
+class ManualPage(unittest.TestCase):
+    PAGE = os.path.join(ROOT, "docs", "mirquon.6")
+
+    def test_renders_without_warnings_and_documents_the_options_and_statuses(self):
+        result = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-rLL=80n", self.PAGE],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "")
+        text = re.sub(r".\x08", "", result.stdout)
+        # groff may hyphenate with U+2010 or keep ASCII; compare on plain hyphens.
+        text = text.replace("\u2010", "-").replace("\u2212", "-")
+        _, usage, _ = run("--help")
+        for option in re.findall(r"--[a-z]+", usage):
+            self.assertIn(option, text)
+        section = text[text.index("EXIT STATUS"):]
+        for status in ("0", "1", "2"):
+            self.assertRegex(section, rf"(?m)^\s+{status}\s")
+        self.assertIn("80", text)
+        self.assertIn("25", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
