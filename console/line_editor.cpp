@@ -28,10 +28,12 @@ public:
     std::string line;
     std::size_t cursor = 0;
 
-    // Writes through put_char, then follows any scroll it caused.
+    // Writes the byte's glyph, then follows any scroll it caused. A typed
+    // Ctrl-G shows as its glyph rather than ringing, so that every byte of
+    // the line keeps its own cell.
     void echo(std::uint8_t byte)
     {
-        put_char(byte);
+        put_glyph(byte);
         follow_scroll();
     }
 

@@ -96,10 +96,16 @@ void put_char(std::uint8_t byte)
         retreat();
         return;
     default:
-        v.write(v.cursor_row(), v.cursor_column(), byte, g_screen.attribute);
-        advance();
+        put_glyph(byte);
         return;
     }
+}
+
+void put_glyph(std::uint8_t byte)
+{
+    pc::VideoMemory& v = video();
+    v.write(v.cursor_row(), v.cursor_column(), byte, g_screen.attribute);
+    advance();
 }
 
 void new_line()

@@ -12,6 +12,9 @@
 namespace mirquon {
 
 void put_char(std::uint8_t byte);
+// Stores any byte's glyph at the cursor and advances, control bytes included:
+// the echo of a typed line, which must keep one cell per byte.
+void put_glyph(std::uint8_t byte);
 void new_line();
 // Starts a new row first when an item of length bytes does not fit in the
 // rest of this one and the cursor is past column 1.

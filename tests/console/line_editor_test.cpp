@@ -100,6 +100,23 @@ TEST_F(LineEditorTest, EditingKeyScripts)
     }
 }
 
+TEST_F(LineEditorTest, ATypedCtrlGKeepsItsCellAndRingsNothing)
+{
+    type("a\x07" "b");
+    press({key(8), key(8), key('c'), enter});
+    EXPECT_EQ(read_line(), "ac");
+    EXPECT_EQ(row(1), "ac");
+    EXPECT_TRUE(host.tones().empty());
+
+    host = pc::MemoryHost{};
+    start_up(host);
+    type("\x07");
+    press({enter});
+    EXPECT_EQ(read_line(), "\x07");
+    EXPECT_EQ(video().cell(1, 1).ch, 7);
+    EXPECT_EQ(cursor_column(), 2);
+}
+
 TEST_F(LineEditorTest, EnterKeepsTheScreenCursorWhereItStands)
 {
     type("abcd");

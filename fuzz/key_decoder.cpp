@@ -1,0 +1,123 @@
+// Fuzz target for pc::KeyDecoder: arbitrary terminal bytes fed in chunks at
+// times taken from the input. Decoding itself is pc/key_decoder.cpp's.
+//
+// Input: repeated [elapsed ms][length][length bytes]; a length of 0 is a tick.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/key_decoder.h"
+#include "pc/key_table.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "key decoder: %s\n", what);
+        std::abort();
+    }
+}
+
+// Every keystroke the decoder may produce, by code and scan: the plain
+// bytes, the escape table, the lone Esc and the code page 437 characters.
+using KeySet = std::array<std::array<bool, 256>, 256>;
+
+const KeySet& producible()
+{
+    static const KeySet set = [] {
+        KeySet s{};
+        for (const pc::Keystroke k : pc::ascii_keys)
+            s[k.code][k.scan] = true;
+        for (const pc::EscapeKey& e : pc::escape_keys())
+            s[e.key.code][e.key.scan] = true;
+        s[pc::esc_key.code][pc::esc_key.scan] = true;
+        for (int ch = 128; ch < 256; ++ch)
+            s[static_cast<std::size_t>(ch)][0] = true;
+        return s;
+    }();
+    return set;
+}
+
+struct Chunk {
+    milliseconds at;
+    std::string_view bytes;  // empty: a tick
+};
+
+std::vector<Chunk> split(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<Chunk> chunks;
+    milliseconds now{0};
+    std::size_t i = 0;
+    while (i < size) {
+        now += milliseconds(data[i++]);
+        const std::size_t length = i < size ? data[i++] : 0;
+        const std::size_t taken = length < size - i ? length : size - i;
+        chunks.push_back(Chunk{now, std::string_view(reinterpret_cast<const char*>(data + i), taken)});
+        i += taken;
+    }
+    return chunks;
+}
+
+// Decodes the chunks, each at its time when timed, else all at time 0,
+// then ticks once past the timeout. Checks what holds after every call.
+std::vector<pc::KeyEvent> decode(const std::vector<Chunk>& chunks, bool timed)
+{
+    pc::KeyDecoder decoder;
+    std::vector<pc::KeyEvent> events;
+    std::size_t bytes_fed = 0;
+    milliseconds now{0};
+    for (const Chunk& c : chunks) {
+        if (timed)
+            now = c.at;
+        if (c.bytes.empty())
+            decoder.tick(now, events);
+        else
+            decoder.feed(c.bytes, now, events);
+        bytes_fed += c.bytes.size();
+        // A sequence still waiting is due after now: anything due is resolved.
+        if (const auto due = decoder.deadline())
+            check(*due > now, "a pending sequence is overdue after a feed or tick");
+        // Every key comes from at least one byte.
+        check(events.size() <= bytes_fed, "more keys than bytes");
+    }
+    decoder.tick(now + pc::KeyDecoder::escape_timeout, events);
+    check(!decoder.deadline(), "a sequence is still pending after the timeout");
+    check(events.size() <= bytes_fed, "more keys than bytes");
+    return events;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<Chunk> chunks = split(data, size);
+    const std::vector<pc::KeyEvent> events = decode(chunks, true);
+    for (const pc::KeyEvent& e : events) {
+        check(e.kind == pc::KeyEvent::Kind::key, "a break from terminal bytes");
+        check(!e.key.extended() || e.key.scan != 0, "an extended key without a scan code");
+        check(producible()[e.key.code][e.key.scan], "a keystroke no table holds");
+    }
+
+    // Without time passing, where the bytes are cut must not matter. Past
+    // the decoder's sequence length limit a cut legitimately does.
+    std::size_t total = 0;
+    for (const Chunk& c : chunks)
+        total += c.bytes.size();
+    if (total < 128) {
+        std::string joined;
+        for (const Chunk& c : chunks)
+            joined.append(c.bytes);
+        const std::vector<Chunk> whole{Chunk{milliseconds(0), joined}};
+        check(decode(chunks, false) == decode(whole, false), "the keys depend on where the bytes are cut");
+    }
+    return 0;
+}
