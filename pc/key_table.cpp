@@ -73,13 +73,14 @@ constexpr EscapeKey escape_table[] = {
 
 std::span<const EscapeKey> escape_keys() { return escape_table; }
 
-// Code and US-layout scan code. 0 is Ctrl-2's extended key; LF counts as Enter
-// and DEL as Backspace, since terminals send them for those keys.
+// Code and US-layout scan code. 0 is Ctrl-2's extended key; DEL counts as
+// Backspace, since terminals send it for that key. In raw mode Enter sends CR,
+// so LF is Ctrl-J, a key of its own.
 const std::array<Keystroke, 128> ascii_keys = {{
     // 0x00: Ctrl-@ and Ctrl-A .. Ctrl-G
     {0, 3}, {1, 30}, {2, 48}, {3, 46}, {4, 32}, {5, 18}, {6, 33}, {7, 34},
-    // 0x08: Backspace, Tab, Enter (LF), Ctrl-K, Ctrl-L, Enter, Ctrl-N, Ctrl-O
-    {8, 14}, {9, 15}, {13, 28}, {11, 37}, {12, 38}, {13, 28}, {14, 49}, {15, 24},
+    // 0x08: Backspace, Tab, Ctrl-J, Ctrl-K, Ctrl-L, Enter, Ctrl-N, Ctrl-O
+    {8, 14}, {9, 15}, {10, 36}, {11, 37}, {12, 38}, {13, 28}, {14, 49}, {15, 24},
     // 0x10: Ctrl-P .. Ctrl-W
     {16, 25}, {17, 16}, {18, 19}, {19, 31}, {20, 20}, {21, 22}, {22, 47}, {23, 17},
     // 0x18: Ctrl-X, Ctrl-Y, Ctrl-Z, Esc, Ctrl-\, Ctrl-], Ctrl-6, Ctrl-minus

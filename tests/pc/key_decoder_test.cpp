@@ -118,7 +118,7 @@ const Case cases[] = {
     {"\x1b[6^", {ext(scan::ctrl_page_down)}},
     // Control keys.
     {"\r", {enter}},
-    {"\n", {enter}},
+    {"\n", {Keystroke{10, 36}}},
     {"\x7f", {backspace}},
     {"\b", {backspace}},
     {"\t", {Keystroke{9, 15}}},
