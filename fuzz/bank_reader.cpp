@@ -3,8 +3,6 @@
 // program or 300 records are read. The reader is bank/question_bank.cpp's.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,19 +10,16 @@
 #include "bank/question_bank.h"
 #include "frame/frame.h"
 #include "pc/memory_host.h"
+#include "fuzz/checks.h"
 
 namespace {
 
 constexpr int record_limit = 300;
 constexpr int items_per_record = 5;
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "bank reader: %s\n", what);
-        std::abort();
-    }
-}
+constexpr const char* target = "bank reader";
+
+void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
 std::vector<std::string_view> split_lines(const std::uint8_t* data, std::size_t size)
 {

@@ -6,26 +6,21 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc/key_decoder.h"
 #include "pc/key_table.h"
+#include "fuzz/checks.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "key decoder: %s\n", what);
-        std::abort();
-    }
-}
+constexpr const char* target = "key decoder";
+
+void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
 // Every keystroke the decoder may produce, by code and scan: the plain
 // bytes, the escape table, the lone Esc and the code page 437 characters.

@@ -4,11 +4,8 @@
 //
 // Input: [entry: read_line, input_number, input_text by value mod 3]
 // [prompt length], then pairs [code][scan], one keystroke each.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "console/keyboard.h"
@@ -16,35 +13,13 @@
 #include "console/screen.h"
 #include "frame/frame.h"
 #include "pc/memory_host.h"
+#include "fuzz/checks.h"
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "line input: %s\n", what);
-        std::abort();
-    }
-}
+constexpr const char* target = "line input";
 
-// The teletype's window is rows 1 to 24; row 25 is the key line's.
-void check_cursor(const pc::MemoryHost& host)
-{
-    const pc::VideoMemory& v = host.video();
-    check(v.cursor_row() >= 1 && v.cursor_row() < pc::VideoMemory::rows, "cursor off the text window");
-    check(v.cursor_column() >= 1 && v.cursor_column() <= v.columns(), "cursor column off the screen");
-}
-
-// A typed number is zero or within 2^-128 <= |x| < 2^127, never -0.
-void check_number(mirquon::Number n)
-{
-    const float v = n.value();
-    check(std::isfinite(v), "a number that is not finite");
-    const float magnitude = std::fabs(v);
-    check(magnitude < std::ldexp(1.0f, 127), "a number at or above 2^127");
-    check(magnitude == 0.0f || magnitude >= std::ldexp(1.0f, -128), "a nonzero number below 2^-128");
-    check(!(v == 0.0f && std::signbit(v)), "a negative zero");
-}
+void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
 void check_line(const std::string& line)
 {
@@ -101,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settle_line_mode(host);
     for (std::size_t i = 2; i + 1 < size; i += 2)
         host.type_key(pc::Keystroke{data[i], data[i + 1]});
-    host.on_wait = [](pc::MemoryHost& h) { check_cursor(h); };
+    host.on_wait = [](pc::MemoryHost& h) { fuzzing::check_cursor(h, target); };
 
     try {
         for (;;) {
@@ -113,19 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 mirquon::new_line();
                 break;
             case Entry::input_number:
-                check_number(mirquon::input_number(prompt));
+                fuzzing::check_number(mirquon::input_number(prompt), target);
                 break;
             case Entry::input_text:
                 check_line(mirquon::input_text(prompt));
                 break;
             }
-            check_cursor(host);
+            fuzzing::check_cursor(host, target);
         }
     } catch (const pc::ProgramEnded& end) {
         check(end.ending == pc::Ending::break_report && end.status == 0,
               "typing ended the program other than by a break");
     } catch (const pc::ScriptExhausted&) {
     }
-    check_cursor(host);
+    fuzzing::check_cursor(host, target);
     return 0;
 }

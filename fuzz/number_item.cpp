@@ -1,35 +1,18 @@
 // Fuzz target for read_number_item: arbitrary lines, read item after item
 // at each comma. The reader is console/typed_numbers.cpp's.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "console/typed_numbers.h"
+#include "fuzz/checks.h"
 
 namespace {
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "number item: %s\n", what);
-        std::abort();
-    }
-}
+constexpr const char* target = "number item";
 
-// A typed number is zero or within 2^-128 <= |x| < 2^127, never -0.
-void check_number(mirquon::Number n)
-{
-    const float v = n.value();
-    check(std::isfinite(v), "a number that is not finite");
-    const float magnitude = std::fabs(v);
-    check(magnitude < std::ldexp(1.0f, 127), "a number at or above 2^127");
-    check(magnitude == 0.0f || magnitude >= std::ldexp(1.0f, -128), "a nonzero number below 2^-128");
-    check(!(v == 0.0f && std::signbit(v)), "a negative zero");
-}
+void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
 // Up to seven plain digits are a whole number below 2^24, exact in binary32.
 std::optional<long> plain_digits(std::string_view line)
@@ -57,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<mirquon::Number> value = mirquon::read_number_item(line, pos);
         check(pos >= before && pos <= line.size(), "pos moved back or past the line's end");
         if (value)
-            check_number(*value);
+            fuzzing::check_number(*value, target);
         pos = line.find(',', pos);
         if (pos == std::string_view::npos)
             break;

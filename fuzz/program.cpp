@@ -10,33 +10,26 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/quiz_run.h"
 #include "console/line_editor.h"
 #include "frame/frame.h"
 #include "pc/memory_host.h"
+#include "fuzz/checks.h"
 
 namespace {
 
 constexpr std::size_t key_limit = 4096;
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "program: %s\n", what);
-        std::abort();
-    }
-}
+constexpr const char* target = "program";
+
+void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
 // The cursor within the teletype's window (row 25 is the key line's) and
 // the counters of the run in progress within their bounds.
 void check_state(const pc::MemoryHost& host)
 {
-    const pc::VideoMemory& v = host.video();
-    check(v.cursor_row() >= 1 && v.cursor_row() < pc::VideoMemory::rows, "cursor off the text window");
-    check(v.cursor_column() >= 1 && v.cursor_column() <= v.columns(), "cursor column off the screen");
+    fuzzing::check_cursor(host, target);
     if (const mirquon::QuizRun* run = mirquon::current_quiz_run()) {
         check(run->answered_count >= run->right_count, "more right answers than answers");
         check(run->right_count >= mirquon::Number(), "a negative count of right answers");
