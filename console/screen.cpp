@@ -47,7 +47,7 @@ void retreat()
         v.set_cursor(v.cursor_row() - 1, v.columns());
 }
 
-// Blanks the screen after a mode switch and shows the cursor.
+// After a mode switch: the cursor at the top left, and shown.
 void after_mode_switch()
 {
     video().set_cursor(1, 1);

@@ -5,9 +5,10 @@ namespace pc {
 
 std::chrono::nanoseconds tone_length(unsigned ticks)
 {
-    return std::chrono::nanoseconds(static_cast<long long>(ticks * 2048.0 * 1e9 / timer_input_hz + 0.5));
+    const double seconds = static_cast<double>(ticks) * cycles_per_tick / static_cast<double>(timer_clock);
+    return std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9 + 0.5));
 }
 
-double tone_frequency(unsigned divisor) { return timer_input_hz / divisor; }
+double tone_frequency(unsigned divisor) { return static_cast<double>(timer_clock) / divisor; }
 
 }  // namespace pc

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace pc {
 
-inline constexpr double timer_input_hz = 1193180.0;
-inline constexpr double tick_hz = timer_input_hz / 2048.0;
+// The timer's input clock in Hz, and how many of its cycles make one tick.
+inline constexpr std::uint64_t timer_clock = 1193180;
+inline constexpr std::uint64_t cycles_per_tick = 2048;
 
 // The length of a tone of the given ticks.
 std::chrono::nanoseconds tone_length(unsigned ticks);

@@ -4,18 +4,13 @@
 
 #include <algorithm>
 
+#include "pc/speaker.h"
+
 namespace pc {
-
-namespace {
-
-constexpr std::uint64_t timer_clock = 1193180;
-constexpr std::uint64_t ticks_divisor = 2048;
-
-}  // namespace
 
 std::size_t tone_samples(unsigned ticks, unsigned sample_rate)
 {
-    const std::uint64_t scaled = std::uint64_t{ticks} * ticks_divisor * sample_rate;
+    const std::uint64_t scaled = std::uint64_t{ticks} * cycles_per_tick * sample_rate;
     return static_cast<std::size_t>((2 * scaled + timer_clock) / (2 * timer_clock));
 }
 
