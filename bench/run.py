@@ -415,6 +415,13 @@ def start_once(argv, done):
         session.kill()
 
 
+def reach_farewell(session):
+    """Answers no at the try-again prompt and waits for the farewell screen."""
+    session.send("n\r")
+    session.wait_until(lambda: any(session.screen.text(r) == FAREWELL_LAST for r in range(1, ROWS + 1)),
+                       "the farewell screen")
+
+
 def measure_start_up(binary, hello, plan):
     log(f"start-up: {plan.start_runs} runs each of mirquon and hello-world")
     quiz, reference = [], []
@@ -455,9 +462,7 @@ def measure_game(binary, tools_dir, plan):
                                and last_question_number(session.screen) == q, f"question {q}")
             session.send("abc"[(q - 1) % 3])
         session.wait_prompt(AGAIN_PROMPT, timeout=60)
-        session.send("n\r")
-        session.wait_until(lambda: any(session.screen.text(r) == FAREWELL_LAST for r in range(1, ROWS + 1)),
-                           "the farewell screen")
+        reach_farewell(session)
         peak = session.status_kib("VmHWM")
         session.send("k")
         status = session.finish()
@@ -562,9 +567,7 @@ def measure_repeats(binary, plan):
         session.wait_prompt(START_PROMPT)
         session.send("300\r")
         session.wait_prompt(AGAIN_PROMPT)
-        session.send("n\r")
-        session.wait_until(lambda: any(session.screen.text(r) == FAREWELL_LAST for r in range(1, ROWS + 1)),
-                           "the farewell screen")
+        reach_farewell(session)
         session.send("k")
         status = session.finish()
     except BaseException:
