@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/tools/cues.h"
+
 namespace mirquon {
 
 namespace {
@@ -363,7 +365,42 @@ void check_balance(const std::vector<SourceRecord>& records, Diagnostics& diagno
     }
 }
 
-void print_report(const std::vector<SourceRecord>& records, const std::vector<BuiltRecord>& built)
+// Two records in a row on one topic would let a player carry the first one's answer over.
+void check_topics(const std::vector<SourceRecord>& records, Diagnostics& diagnostics)
+{
+    for (std::size_t r = 1; r < records.size(); ++r)
+        if (records[r].topic == records[r - 1].topic)
+            diagnostics.error(records[r].header_line, records[r].number,
+                              "same topic (" + records[r].topic + ") as the record before it");
+}
+
+std::vector<bank_tools::CueRecord> cue_records(const std::vector<SourceRecord>& records)
+{
+    std::vector<bank_tools::CueRecord> cues;
+    for (const SourceRecord& record : records) {
+        bank_tools::CueRecord cue;
+        const auto at = std::find(answer_letters.begin(), answer_letters.end(), record.letter);
+        cue.right = at == answer_letters.end() ? 0 : static_cast<int>(at - answer_letters.begin());
+        for (std::size_t i = 0; i < 3; ++i)
+            cue.choices[i] = join_words(split_words(record.choices[i].text));
+        cue.question = join_words(split_words(record.question.text));
+        cues.push_back(cue);
+    }
+    return cues;
+}
+
+// A player who knows no facts must not beat chance by the shape of the choices.
+std::vector<bank_tools::CueCheck> check_cues(const std::vector<SourceRecord>& records, Diagnostics& diagnostics)
+{
+    std::vector<bank_tools::CueCheck> checks = bank_tools::check_cues(bank_tools::measure_cues(cue_records(records)));
+    for (const bank_tools::CueCheck& check : checks)
+        if (!check.passed)
+            diagnostics.error(0, 0, "cue out of bounds: " + check.name + ": " + check.figure + "; " + check.bound);
+    return checks;
+}
+
+void print_report(const std::vector<SourceRecord>& records, const std::vector<BuiltRecord>& built,
+                  const std::vector<bank_tools::CueCheck>& cues)
 {
     std::map<std::string, int> topics;
     std::map<char, int> letters;
@@ -404,7 +441,10 @@ void print_report(const std::vector<SourceRecord>& records, const std::vector<Bu
               << "longest question text: " << longest_question << " bytes (record " << question_record << ")\n"
               << "longest choice text: " << longest_choice << " bytes (record " << choice_record << ", choice "
               << choice_letter << ")\n"
-              << "question texts longer than one row: " << wrapping << '\n';
+              << "question texts longer than one row: " << wrapping << '\n' << "cues:\n";
+    for (const bank_tools::CueCheck& cue : cues)
+        std::cout << "  " << (cue.passed ? "ok   " : "FAIL ") << cue.name << ": " << cue.figure << " (" << cue.bound
+                  << ")\n";
 }
 
 bool write_file(const std::string& path, const std::string& contents)
@@ -454,9 +494,11 @@ int run(const std::vector<std::string>& arguments)
         built.push_back(texts);
     }
     check_balance(records, diagnostics);
+    check_topics(records, diagnostics);
+    const std::vector<bank_tools::CueCheck> cues = check_cues(records, diagnostics);
 
     if (mode == Mode::report)
-        print_report(records, built);
+        print_report(records, built, cues);
     if (diagnostics.count() > 0) {
         std::cerr << source_path << ": " << diagnostics.count() << " error(s)"
                   << (mode == Mode::generate ? "; the bank was not written\n" : "\n");
