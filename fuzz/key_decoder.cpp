@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +23,28 @@ constexpr const char* target = "key decoder";
 
 void check(bool ok, const char* what) { fuzzing::check(ok, target, what); }
 
-// Every keystroke the decoder may produce, by code and scan: the plain
-// bytes, the escape table, the lone Esc and the code page 437 characters.
+// Every keystroke the decoder may produce, by code and scan: each named key
+// and each plain byte with every modifier, the code page 437 characters and
+// the key the PC lacks.
 using KeySet = std::array<std::array<bool, 256>, 256>;
 
 const KeySet& producible()
 {
     static const KeySet set = [] {
         KeySet s{};
-        for (const pc::Keystroke k : pc::ascii_keys)
-            s[k.code][k.scan] = true;
-        for (const pc::EscapeKey& e : pc::escape_keys())
-            s[e.key.code][e.key.scan] = true;
-        s[pc::esc_key.code][pc::esc_key.scan] = true;
+        auto add = [&s](std::optional<pc::Keystroke> k) {
+            if (k)
+                s[k->code][k->scan] = true;
+        };
+        for (pc::Modifiers m = 0; m < 8; ++m) {
+            for (int key = 0; key <= static_cast<int>(pc::NamedKey::escape); ++key)
+                add(pc::pc_keystroke(pc::named(static_cast<pc::NamedKey>(key), m)));
+            for (char32_t ch = 0; ch < 128; ++ch)
+                add(pc::pc_keystroke(pc::character(ch, m)));
+        }
         for (int ch = 128; ch < 256; ++ch)
             s[static_cast<std::size_t>(ch)][0] = true;
+        add(pc::unknown_key);
         return s;
     }();
     return set;
@@ -84,8 +92,8 @@ std::vector<pc::KeyEvent> decode(const std::vector<Chunk>& chunks, bool timed)
         // Every key comes from at least one byte.
         check(events.size() <= bytes_fed, "more keys than bytes");
     }
-    decoder.tick(now + pc::KeyDecoder::escape_timeout, events);
-    check(!decoder.deadline(), "a sequence is still pending after the timeout");
+    decoder.tick(now + decoder.escape_timeout(), events);
+    check(!decoder.deadline(), "a sequence still waits on the clock after the timeout");
     check(events.size() <= bytes_fed, "more keys than bytes");
     return events;
 }

@@ -1,15 +1,19 @@
-// Parses terminal input into keystrokes: escape sequences through the key
-// table, UTF-8 through code page 437, single bytes as themselves. Queueing the
-// keys and reading the terminal are the host's.
+// Parses terminal input into keystrokes by the grammar of escape sequences:
+// CSI and SS3 sequences, the kitty protocol's "CSI ... u", ESC before a key
+// as Alt, UTF-8 through code page 437, single bytes as themselves. What each
+// sequence means is the key table's; queueing the keys and reading the
+// terminal are the host's.
 //
-// A partial sequence that times out is a lone Esc when it is ESC alone and is
-// dropped otherwise: a cut-off "ESC [ 1 ;" is never typed text.
+// Only ESC with nothing after it, ESC O (which is also Alt-Shift-O) and a
+// cut-off character wait on the clock: once "ESC [" has come, the sequence
+// ends at its final byte, however slowly the rest comes. Reports a
+// terminal sends unasked (mouse, focus, pastes, answers to queries) give no key.
 #include "pc/key_decoder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "pc/cp437.h"
-#include "pc/key_table.h"
 
 namespace pc {
 
@@ -18,98 +22,243 @@ namespace {
 constexpr char esc = '\x1b';
 // Longest escape sequence kept waiting for its end; longer ones are noise.
 constexpr std::size_t longest_sequence = 128;
+constexpr std::string_view paste_end = "\x1b[201~";
 
-enum class Match : std::uint8_t { key, ignored, partial };
+enum class Match : std::uint8_t { key, ignored, partial, paste };
+// Whether a partial sequence resolves when the Esc timeout passes.
+enum class Wait : std::uint8_t { for_bytes, for_clock };
 
 struct Parsed {
     Match match = Match::ignored;
     std::size_t length = 0;
-    Keystroke key{};
+    std::optional<KeyName> name;
+    Keystroke direct{};
+    Wait wait = Wait::for_bytes;
 };
 
-Parsed key_of(Keystroke key, std::size_t length) { return Parsed{Match::key, length, key}; }
-Parsed ignored(std::size_t length) { return Parsed{Match::ignored, length, {}}; }
-Parsed partial() { return Parsed{Match::partial, 0, {}}; }
+Parsed key_of(KeyName name, std::size_t length) { return Parsed{Match::key, length, name, {}, Wait::for_bytes}; }
+Parsed key_of(Keystroke key, std::size_t length) { return Parsed{Match::key, length, std::nullopt, key, Wait::for_bytes}; }
+Parsed ignored(std::size_t length) { return Parsed{Match::ignored, length, std::nullopt, {}, Wait::for_bytes}; }
+Parsed partial(Wait wait) { return Parsed{Match::partial, 0, std::nullopt, {}, wait}; }
 
-bool is_final(char b) { return (b >= 0x40 && b <= 0x7E) || b == '$'; }
-bool is_parameter(char b) { return b >= 0x20 && b <= 0x3F; }
+bool is_final(char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_parameter(char b) { return b >= 0x30 && b <= 0x3F; }
+bool is_intermediate(char b) { return b >= 0x20 && b <= 0x2F; }
+bool is_continuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
 
-// The sequence after ESC as a key if the table knows it, dropped whole if not.
-Parsed look_up(std::string_view sequence)
+// One parameter of a CSI sequence with its colon-separated parts; an absent
+// part is -1.
+struct Parameter {
+    std::array<long, 3> parts{-1, -1, -1};
+    long value() const { return parts[0]; }
+};
+
+std::vector<Parameter> parameters_of(std::string_view text)
 {
-    const auto table = escape_keys();
-    const auto hit = std::find_if(table.begin(), table.end(),
-                                  [sequence](const EscapeKey& e) { return e.sequence == sequence; });
-    if (hit == table.end())
-        return ignored(sequence.size() + 1);
-    return key_of(hit->key, sequence.size() + 1);
+    std::vector<Parameter> out(1);
+    std::size_t part = 0;
+    for (const char c : text) {
+        if (c == ';') {
+            out.emplace_back();
+            part = 0;
+        } else if (c == ':') {
+            ++part;
+        } else if (c >= '0' && c <= '9' && part < 3) {
+            long& v = out.back().parts[part];
+            v = std::min<long>((v < 0 ? 0 : v) * 10 + (c - '0'), 0x7FFFFFFF);
+        }
+    }
+    return out;
 }
 
-// A CSI sequence: parameters and intermediates up to a final byte. The Linux
-// console's "CSI [ x" and the old mouse report "CSI M b x y" are read as wholes.
-// rxvt ends its Shift forms with '$', which counts as a final byte here.
+long parameter(const std::vector<Parameter>& ps, std::size_t i) { return i < ps.size() ? ps[i].value() : -1; }
+
+// xterm's and kitty's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4 (and
+// Meta, which counts as Alt); Super and the lock keys do not count.
+Modifiers modifiers_of(long parameter_value)
+{
+    if (parameter_value < 2)
+        return modifier::none;
+    const long bits = parameter_value - 1;
+    Modifiers m = modifier::none;
+    if (bits & 1)
+        m |= modifier::shift;
+    if (bits & (2 | 32))
+        m |= modifier::alt;
+    if (bits & 4)
+        m |= modifier::ctrl;
+    return m;
+}
+
+KeyName with(KeyName key, Modifiers m)
+{
+    key.modifiers = static_cast<Modifiers>(key.modifiers | m);
+    return key;
+}
+
+// "CSI code;mods u" (kitty) and "CSI 27;mods;code ~" (xterm's modifyOtherKeys).
+Parsed kitty_form(const Parameter& code, long mods, long event, std::size_t length)
+{
+    if (event == 3)
+        return ignored(length);  // a key released
+    const KittyCode k = kitty_key(static_cast<std::uint32_t>(std::max(code.value(), 0L)));
+    if (k.kind == KittyKey::modifier_alone)
+        return ignored(length);
+    if (k.kind == KittyKey::unknown)
+        return key_of(unknown_key, length);
+    KeyName key = with(k.key, modifiers_of(mods));
+    // With Shift, the shifted key the terminal reports beats the US layout's.
+    if (key.kind == KeyName::Kind::character && (key.modifiers & modifier::shift) && code.parts[1] > 0) {
+        key.character = static_cast<char32_t>(code.parts[1]);
+        key.modifiers = static_cast<Modifiers>(key.modifiers & ~modifier::shift);
+    }
+    return key_of(key, length);
+}
+
+// A complete CSI sequence without private marker or intermediates.
+Parsed decode_csi(std::string_view params, char final_byte, std::size_t length)
+{
+    const std::vector<Parameter> ps = parameters_of(params);
+    const long first = parameter(ps, 0);
+    switch (final_byte) {
+    case 'u':
+        return kitty_form(ps[0], parameter(ps, 1), ps.size() > 1 ? ps[1].parts[1] : -1, length);
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+        if (final_byte == '~' && first == 200)
+            return Parsed{Match::paste, length, std::nullopt, {}, Wait::for_bytes};
+        if (final_byte == '~' && first == 27 && ps.size() >= 3)
+            return kitty_form(ps[2], parameter(ps, 1), -1, length);
+        if (first < 0 || first == 201)
+            return ignored(length);
+        const auto key = tilde_key(static_cast<int>(first));
+        if (!key)
+            return key_of(unknown_key, length);
+        // rxvt says Ctrl with '^', Shift with '$' and both with '@'.
+        Modifiers m = modifiers_of(parameter(ps, 1));
+        if (final_byte == '^' || final_byte == '@')
+            m |= modifier::ctrl;
+        if (final_byte == '$' || final_byte == '@')
+            m |= modifier::shift;
+        return key_of(with(*key, m), length);
+    }
+    case 'I':
+    case 'O':
+    case 'M':
+    case 'm':
+        return ignored(length);  // focus and mouse reports
+    case 'R':
+        // Ctrl-F3 and the like, never a cursor position report ("CSI row;col R").
+        if (first != 1 || parameter(ps, 1) < 2 || ps.size() != 2)
+            return ignored(length);
+        break;
+    default:
+        break;
+    }
+    const auto key = csi_final_key(final_byte);
+    if (!key || (first > 1) || ps.size() > 2)
+        return ignored(length);
+    return key_of(with(*key, modifiers_of(parameter(ps, 1))), length);
+}
+
+// The old mouse report "CSI M b x y": three characters, in UTF-8 when the
+// terminal reports columns past 95 that way.
+Parsed parse_x10_mouse(std::string_view in)
+{
+    std::size_t i = 3;
+    for (int unit = 0; unit < 3; ++unit) {
+        if (i >= in.size())
+            return partial(Wait::for_bytes);
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= in.size())
+                return partial(Wait::for_bytes);
+            i += is_continuation(in[i + 1]) ? 2 : 1;
+        } else {
+            ++i;
+        }
+    }
+    return ignored(i);
+}
+
+// A CSI sequence: private marker, parameters and intermediates up to a final
+// byte. rxvt ends its Shift forms with '$', which counts as a final byte
+// unless a private marker says the sequence is a report. The Linux
+// console's "CSI [ x" is read as a whole.
 Parsed parse_csi(std::string_view in)
 {
     if (in.size() < 3)
-        return partial();
+        return partial(Wait::for_bytes);
     if (in[2] == '[') {
         if (in.size() < 4)
-            return partial();
-        if (in[3] < 0x40 || in[3] > 0x7E)
+            return partial(Wait::for_bytes);
+        if (!is_final(in[3]))
             return ignored(3);
-        return look_up(in.substr(1, 3));
+        const auto key = linux_function_key(in[3]);
+        return key ? key_of(*key, 4) : ignored(4);
     }
     if (in[2] == 'M')
-        return in.size() < 6 ? partial() : ignored(6);
+        return parse_x10_mouse(in);
+    const bool private_marker = in[2] == '<' || in[2] == '=' || in[2] == '>' || in[2] == '?';
     std::size_t end = 2;
-    while (end < in.size() && is_parameter(in[end]) && in[end] != '$')
+    while (end < in.size() && is_parameter(in[end]))
+        ++end;
+    const std::size_t params_end = end;
+    while (end < in.size() && is_intermediate(in[end]) && (private_marker || in[end] != '$'))
         ++end;
     if (end == in.size())
-        return end >= longest_sequence ? ignored(end) : partial();
-    if (!is_final(in[end]))
+        return end >= longest_sequence ? ignored(end) : partial(Wait::for_bytes);
+    if (!is_final(in[end]) && in[end] != '$')
         return ignored(end);
-    return look_up(in.substr(1, end));
+    if (private_marker || params_end != end)
+        return ignored(end + 1);
+    return decode_csi(in.substr(2, params_end - 2), in[end], end + 1);
+}
+
+// "ESC O x", with a modifier before x in Konsole's and old xterm's forms.
+Parsed parse_ss3(std::string_view in, KeyDialect dialect)
+{
+    if (in.size() < 3)
+        return partial(Wait::for_clock);
+    std::size_t end = 2;
+    while (end < in.size() && ((in[end] >= '0' && in[end] <= '9') || in[end] == ';'))
+        ++end;
+    if (end == in.size())
+        return end >= longest_sequence ? ignored(end) : partial(Wait::for_bytes);
+    if (!is_final(in[end])) {
+        if (in[end] < 0x20 || in[end] > 0x7E)
+            return ignored(end);
+        return ignored(end + 1);
+    }
+    const std::vector<Parameter> ps = parameters_of(in.substr(2, end - 2));
+    const auto key = ss3_key(in[end], dialect);
+    if (!key)
+        return ignored(end + 1);
+    return key_of(with(*key, modifiers_of(ps.back().value())), end + 1);
 }
 
 // An operating system command, a terminal's answer to a query, up to BEL or
 // ESC \; it carries no key.
 Parsed parse_osc(std::string_view in)
 {
+    if (in.size() < 3)
+        return partial(Wait::for_clock);
     for (std::size_t i = 2; i < in.size(); ++i) {
         if (in[i] == '\a')
             return ignored(i + 1);
         if (in[i] == esc) {
             if (i + 1 == in.size())
-                return partial();
+                return partial(Wait::for_bytes);
             return ignored(in[i + 1] == '\\' ? i + 2 : i);
         }
     }
-    return in.size() >= longest_sequence ? ignored(in.size()) : partial();
+    return in.size() >= longest_sequence ? ignored(in.size()) : partial(Wait::for_bytes);
 }
 
-Parsed parse_escape(std::string_view in)
-{
-    if (in.size() < 2)
-        return partial();
-    if (in[1] == '[')
-        return parse_csi(in);
-    if (in[1] == ']')
-        return parse_osc(in);
-    if (in[1] == 'O') {
-        if (in.size() < 3)
-            return partial();
-        if (in[2] < 0x20 || in[2] > 0x7E)
-            return ignored(2);
-        return look_up(in.substr(1, 2));
-    }
-    // Alt with a key: Esc, then the key on its own.
-    return key_of(esc_key, 1);
-}
-
-bool is_continuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
-
-// One UTF-8 character as its PC code; characters outside code page 437 and
-// malformed bytes are dropped.
+// One UTF-8 character; malformed bytes are dropped. Characters outside code
+// page 437 are dropped later, when the key name becomes a keystroke.
 Parsed parse_utf8(std::string_view in)
 {
     const auto lead = static_cast<unsigned char>(in[0]);
@@ -126,30 +275,118 @@ Parsed parse_utf8(std::string_view in)
         return ignored(1);
     for (std::size_t i = 1; i < length; ++i) {
         if (i == in.size())
-            return partial();
+            return partial(Wait::for_clock);
         if (!is_continuation(in[i]))
             return ignored(i);
         cp = (cp << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
     }
-    if (cp < smallest)
+    if (cp < smallest || cp > 0x10FFFF)
         return ignored(length);
-    const auto ch = cp437_from_unicode(cp);
-    if (!ch)
-        return ignored(length);
-    return key_of(Keystroke{*ch, 0}, length);
+    return key_of(character(cp), length);
 }
 
-Parsed parse(std::string_view in)
+Parsed parse(std::string_view in, KeyDialect dialect);
+
+// ESC and what follows: a sequence, or Alt with the key after it. ESC ESC
+// is Alt only before a sequence (rxvt's Alt with a cursor key); else the
+// first ESC is the Esc key.
+Parsed parse_escape(std::string_view in, KeyDialect dialect)
+{
+    if (in.size() < 2)
+        return partial(Wait::for_clock);
+    const char next = in[1];
+    if (next == '[')
+        return parse_csi(in);
+    if (next == 'O')
+        return parse_ss3(in, dialect);
+    if (next == ']')
+        return parse_osc(in);
+    if (next == esc) {
+        if (in.size() < 3)
+            return partial(Wait::for_clock);
+        if (in[2] != '[' && in[2] != 'O')
+            return key_of(esc_key, 1);
+        Parsed inner = parse_escape(in.substr(1), dialect);
+        if (inner.match == Match::partial)
+            return inner;
+        if (inner.match != Match::key)
+            return key_of(esc_key, 1);
+        inner.length += 1;
+        if (inner.name)
+            inner.name = with(*inner.name, modifier::alt);
+        return inner;
+    }
+    if (static_cast<unsigned char>(next) < 0x80)
+        return key_of(character(static_cast<unsigned char>(next), modifier::alt), 2);
+    Parsed inner = parse_utf8(in.substr(1));
+    if (inner.match == Match::partial)
+        return inner;
+    if (inner.match != Match::key)
+        return key_of(esc_key, 1);
+    return key_of(unknown_key, inner.length + 1);
+}
+
+Parsed parse(std::string_view in, KeyDialect dialect)
 {
     const auto b = static_cast<unsigned char>(in[0]);
     if (b == esc)
-        return parse_escape(in);
+        return parse_escape(in, dialect);
     if (b >= 0x80)
         return parse_utf8(in);
-    return key_of(ascii_keys[b], 1);
+    return key_of(character(b), 1);
+}
+
+void emit(const Parsed& p, std::vector<KeyEvent>& out)
+{
+    const std::optional<Keystroke> key = p.name ? pc_keystroke(*p.name) : p.direct;
+    if (key)
+        out.push_back(KeyEvent{KeyEvent::Kind::key, *key});
+}
+
+void emit(KeyName name, std::vector<KeyEvent>& out)
+{
+    if (const auto key = pc_keystroke(name))
+        out.push_back(KeyEvent{KeyEvent::Kind::key, *key});
+}
+
+// What a sequence that waited in vain for more bytes was: Esc, Alt with an
+// introducer typed as a key, or a lone high byte as Alt (the 8-bit meta of
+// older terminals). A cut-off character is dropped.
+void resolve_timed_out(std::string_view pending, std::vector<KeyEvent>& out)
+{
+    while (!pending.empty() && pending[0] == esc) {
+        if (pending.size() == 1) {
+            out.push_back(KeyEvent{KeyEvent::Kind::key, esc_key});
+            return;
+        }
+        if (pending.size() == 2 && pending[1] != esc && static_cast<unsigned char>(pending[1]) < 0x80) {
+            emit(character(static_cast<unsigned char>(pending[1]), modifier::alt), out);
+            return;
+        }
+        out.push_back(KeyEvent{KeyEvent::Kind::key, esc_key});
+        pending.remove_prefix(1);
+    }
+    if (pending.size() == 1)
+        emit(character(static_cast<unsigned char>(pending[0]) & 0x7F, modifier::alt), out);
 }
 
 }  // namespace
+
+bool KeyDecoder::skip_paste(std::string_view& rest)
+{
+    const auto end = rest.find(paste_end);
+    if (end != std::string_view::npos) {
+        rest.remove_prefix(end + paste_end.size());
+        m_in_paste = false;
+        return true;
+    }
+    // Keep only what may be the start of the end marker.
+    std::size_t keep = std::min(rest.size(), paste_end.size() - 1);
+    while (keep > 0 && !paste_end.starts_with(rest.substr(rest.size() - keep)))
+        --keep;
+    rest.remove_prefix(rest.size() - keep);
+    return false;
+}
 
 void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<KeyEvent>& out)
 {
@@ -158,14 +395,30 @@ void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std
     tick(now, out);
     const bool continuing = !m_pending.empty();
     m_pending.append(bytes);
+    m_pending_waits_for_clock = false;
 
     std::string_view rest = m_pending;
     while (!rest.empty()) {
-        const Parsed p = parse(rest);
-        if (p.match == Match::partial)
+        if (m_in_paste) {
+            if (!skip_paste(rest))
+                break;
+            continue;
+        }
+        const Parsed p = parse(rest, m_options.dialect);
+        if (p.match == Match::partial) {
+            m_pending_waits_for_clock = p.wait == Wait::for_clock;
             break;
-        if (p.match == Match::key)
-            out.push_back(KeyEvent{KeyEvent::Kind::key, p.key});
+        }
+        const bool plain_byte = p.length == 1;
+        if (p.match == Match::paste) {
+            m_in_paste = true;
+        } else if (p.match == Match::key) {
+            // A CR LF pair, from a terminal in newline mode, is one Enter.
+            const bool lf_after_cr = plain_byte && rest[0] == '\n' && m_cr_at && now < *m_cr_at + m_options.escape_timeout;
+            if (!lf_after_cr)
+                emit(p, out);
+        }
+        m_cr_at = (plain_byte && rest[0] == '\r') ? std::optional(now) : std::nullopt;
         rest.remove_prefix(p.length);
     }
     if (!continuing || rest.size() != m_pending.size())
@@ -175,18 +428,18 @@ void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std
 
 void KeyDecoder::tick(std::chrono::milliseconds now, std::vector<KeyEvent>& out)
 {
-    if (m_pending.empty() || now < m_pending_since + escape_timeout)
+    if (m_pending.empty() || !m_pending_waits_for_clock || now < m_pending_since + m_options.escape_timeout)
         return;
-    if (m_pending.size() == 1 && m_pending[0] == esc)
-        out.push_back(KeyEvent{KeyEvent::Kind::key, esc_key});
+    resolve_timed_out(m_pending, out);
     m_pending.clear();
+    m_pending_waits_for_clock = false;
 }
 
 std::optional<std::chrono::milliseconds> KeyDecoder::deadline() const
 {
-    if (m_pending.empty())
+    if (m_pending.empty() || !m_pending_waits_for_clock)
         return std::nullopt;
-    return m_pending_since + escape_timeout;
+    return m_pending_since + m_options.escape_timeout;
 }
 
 }  // namespace pc

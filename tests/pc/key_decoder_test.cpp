@@ -118,7 +118,10 @@ const Case cases[] = {
     {"\x1b[6^", {ext(scan::ctrl_page_down)}},
     // Control keys.
     {"\r", {enter}},
-    {"\n", {Keystroke{10, 36}}},
+    {"\n", {enter}},
+    {"\r\n", {enter}},
+    {"\r\r", {enter, enter}},
+    {"\n\n", {enter, enter}},
     {"\x7f", {backspace}},
     {"\b", {backspace}},
     {"\t", {Keystroke{9, 15}}},
@@ -147,26 +150,39 @@ const Case cases[] = {
     {"\xc0\x81", {}},
     {"\xe0\x80\xa0", {}},
     {"\xc3" "a", {Keystroke{'a', 30}}},
-    // Alt with a key: Esc, then the key.
-    {"\x1bx", {esc, Keystroke{'x', 45}}},
-    {"\x1b\r", {esc, enter}},
-    {"\x1b\x1b[A", {esc, ext(scan::up)}},
-    {"\x1b\xc3\xa9", {esc, Keystroke{130, 0}}},
+    // Alt with a key: ESC before it, as the PC's Alt key.
+    {"\x1bx", {ext(0x2D)}},
+    {"\x1bX", {ext(0x2D)}},
+    {"\x1b" "1", {ext(0x78)}},
+    {"\x1b=", {ext(0x83)}},
+    {"\x1b ", {Keystroke{' ', 57}}},
+    {"\x1b\r", {ext(0x1C)}},
+    {"\x1b\x7f", {ext(0x0E)}},
+    {"\x1b\x01", {ext(0x1E)}},
+    {"\x1b\x1b[A", {ext(0x98)}},
+    {"\x1b\x1bOD", {ext(0x9B)}},
+    {"\x1b\x1bx", {esc, ext(0x2D)}},
+    {"\x1b\xc3\xa9", {pc::unknown_key}},
     // Several keys in one read keep their order.
     {"ab\x1b[Dc\x1bOP\r", {Keystroke{'a', 30}, Keystroke{'b', 48}, ext(scan::left), Keystroke{'c', 46},
                            ext(scan::f1), enter}},
     // Sequences the table lacks go whole, with nothing left behind.
-    {"\x1b[1;2Aa", {Keystroke{'a', 30}}},
+    {"\x1b[1;2Aa", {ext(scan::up), Keystroke{'a', 30}}},
     {"\x1b[I\x1b[Ob", {Keystroke{'b', 48}}},
     {"\x1b[<0;10;20Mc", {Keystroke{'c', 46}}},
     {"\x1b[<64;3;4md", {Keystroke{'d', 32}}},
     {"\x1b[M !!e", {Keystroke{'e', 18}}},
     {"\x1b[?1;2cf", {Keystroke{'f', 33}}},
     {"\x1b[24;80Rg", {Keystroke{'g', 34}}},
-    {"\x1bOxh", {Keystroke{'h', 35}}},
-    {"\x1b[3$i", {Keystroke{'i', 23}}},
+    {"\x1bOxh", {ext(scan::up), Keystroke{'h', 35}}},
+    {"\x1b[3$i", {ext(scan::del), Keystroke{'i', 23}}},
+    {"\x1bOzh", {Keystroke{'h', 35}}},
+    {"\x1b[?1036;2$yh", {Keystroke{'h', 35}}},
+    {"\x1b[8;25;80th", {Keystroke{'h', 35}}},
+    {"\x1b[?0uh", {Keystroke{'h', 35}}},
     {"\x1b[[Zj", {Keystroke{'j', 36}}},
-    {"\x1b[200~k", {Keystroke{'k', 37}}},
+    {"\x1b[200~k\x1b[201~l", {Keystroke{'l', 38}}},
+    {"\x1b[200~\x1b[A\r\x1b[201\x1b[201~l", {Keystroke{'l', 38}}},
     // A sequence broken by a control byte is dropped up to it.
     {"\x1b[1\x1b[A", {ext(scan::up)}},
     {"\x1b[12\rq", {enter, Keystroke{'q', 16}}},
@@ -220,13 +236,13 @@ protected:
     std::optional<milliseconds> deadline() const { return m_decoder.deadline(); }
 
     const std::string esc_key = describe({esc});
-    pc::KeyDecoder m_decoder;
+    pc::KeyDecoder m_decoder{pc::KeyDecoderOptions{milliseconds{25}}};
 };
 
 TEST_F(KeyDecoderTiming, LoneEscResolvesOnlyWhenItsTimeIsUp)
 {
     EXPECT_EQ(feed_at("\x1b", 100), "");
-    EXPECT_EQ(deadline(), milliseconds{100} + pc::KeyDecoder::escape_timeout);
+    EXPECT_EQ(deadline(), milliseconds{125});
     EXPECT_EQ(tick_at(124), "");
     EXPECT_EQ(tick_at(125), esc_key);
     EXPECT_EQ(deadline(), std::nullopt);
@@ -235,8 +251,9 @@ TEST_F(KeyDecoderTiming, LoneEscResolvesOnlyWhenItsTimeIsUp)
 
 TEST_F(KeyDecoderTiming, TwoEscsAreTwoKeys)
 {
-    EXPECT_EQ(feed_at("\x1b\x1b", 0), esc_key);
-    EXPECT_EQ(tick_at(25), esc_key);
+    // The second may begin rxvt's Alt with a cursor key, so both wait.
+    EXPECT_EQ(feed_at("\x1b\x1b", 0), "");
+    EXPECT_EQ(tick_at(25), esc_key + esc_key);
 }
 
 TEST_F(KeyDecoderTiming, DeadlineCountsFromTheSequenceStart)
@@ -245,10 +262,69 @@ TEST_F(KeyDecoderTiming, DeadlineCountsFromTheSequenceStart)
     EXPECT_EQ(feed_at("[", 20), "");
     EXPECT_EQ(deadline(), milliseconds{25});
     EXPECT_EQ(feed_at("1;", 24), "");
-    // A cut-off sequence is no key, and Esc is not reported either.
+    // Begun, the sequence waits for its final byte, not for the clock.
     EXPECT_EQ(tick_at(25), "");
     EXPECT_EQ(deadline(), std::nullopt);
-    EXPECT_EQ(feed_at("a", 26), describe({Keystroke{'a', 30}}));
+    EXPECT_EQ(tick_at(5000), "");
+    EXPECT_EQ(feed_at("5D", 5001), describe({ext(scan::ctrl_left)}));
+    EXPECT_EQ(feed_at("a", 5002), describe({Keystroke{'a', 30}}));
+}
+
+TEST_F(KeyDecoderTiming, SlowLinkKeepsSequencesWhole)
+{
+    // After the introducer, each byte of Ctrl-Left and of the kitty
+    // protocol's Esc a second apart.
+    int at = 0;
+    std::string keys = feed_at("\x1b[", at);
+    for (const char c : std::string_view("1;5D\x1b[27u")) {
+        at += 1000;
+        keys += feed_at(std::string(1, c), at);
+        keys += tick_at(at + 999);
+    }
+    EXPECT_EQ(keys, describe({ext(scan::ctrl_left), esc}));
+}
+
+TEST_F(KeyDecoderTiming, AltIsEscWithAKeyInTime)
+{
+    EXPECT_EQ(feed_at("\x1b", 0), "");
+    EXPECT_EQ(feed_at("a", 24), describe({ext(0x1E)}));
+    EXPECT_EQ(feed_at("\x1b", 100), "");
+    EXPECT_EQ(feed_at("a", 125), esc_key + describe({Keystroke{'a', 30}}));
+}
+
+TEST_F(KeyDecoderTiming, EscOAloneIsAltO)
+{
+    // Alt-Shift-O sends what begins an SS3 sequence, and nothing follows.
+    EXPECT_EQ(feed_at("\x1bO", 0), "");
+    EXPECT_EQ(tick_at(25), describe({ext(0x18)}));
+    // "ESC [" always begins a sequence.
+    EXPECT_EQ(feed_at("\x1b[", 30), "");
+    EXPECT_EQ(deadline(), std::nullopt);
+    EXPECT_EQ(feed_at("A", 5000), describe({ext(scan::up)}));
+}
+
+TEST_F(KeyDecoderTiming, LoneHighByteIsEightBitAlt)
+{
+    EXPECT_EQ(feed_at("\xe1", 0), "");
+    EXPECT_EQ(tick_at(25), describe({ext(0x1E)}));
+}
+
+TEST_F(KeyDecoderTiming, LineFeedLongAfterReturnIsAnotherEnter)
+{
+    const std::string enter_key = describe({enter});
+    EXPECT_EQ(feed_at("\r", 0), enter_key);
+    EXPECT_EQ(feed_at("\n", 10), "");
+    EXPECT_EQ(feed_at("\r", 100), enter_key);
+    EXPECT_EQ(feed_at("\n", 200), enter_key);
+}
+
+TEST_F(KeyDecoderTiming, PasteIsDroppedHoweverItIsCut)
+{
+    EXPECT_EQ(feed_at("\x1b[200~12", 0), "");
+    EXPECT_EQ(tick_at(1000), "");
+    EXPECT_EQ(feed_at("3\x1b[20", 1001), "");
+    EXPECT_EQ(feed_at("1~y", 1002), describe({Keystroke{'y', 21}}));
+    EXPECT_EQ(deadline(), std::nullopt);
 }
 
 TEST_F(KeyDecoderTiming, LateBytesEndTheWaitWithoutATick)
