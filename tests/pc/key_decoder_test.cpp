@@ -259,14 +259,14 @@ TEST_F(KeyDecoderTiming, TwoEscsAreTwoKeys)
 TEST_F(KeyDecoderTiming, DeadlineCountsFromTheSequenceStart)
 {
     EXPECT_EQ(feed_at("\x1b", 0), "");
-    EXPECT_EQ(feed_at("[", 20), "");
+    EXPECT_EQ(feed_at("O", 20), "");
     EXPECT_EQ(deadline(), milliseconds{25});
-    EXPECT_EQ(feed_at("1;", 24), "");
+    EXPECT_EQ(feed_at("5", 24), "");
     // Begun, the sequence waits for its final byte, not for the clock.
     EXPECT_EQ(tick_at(25), "");
     EXPECT_EQ(deadline(), std::nullopt);
     EXPECT_EQ(tick_at(5000), "");
-    EXPECT_EQ(feed_at("5D", 5001), describe({ext(scan::ctrl_left)}));
+    EXPECT_EQ(feed_at("D", 5001), describe({ext(scan::ctrl_left)}));
     EXPECT_EQ(feed_at("a", 5002), describe({Keystroke{'a', 30}}));
 }
 
@@ -275,11 +275,14 @@ TEST_F(KeyDecoderTiming, SlowLinkKeepsSequencesWhole)
     // After the introducer, each byte of Ctrl-Left and of the kitty
     // protocol's Esc a second apart.
     int at = 0;
-    std::string keys = feed_at("\x1b[", at);
-    for (const char c : std::string_view("1;5D\x1b[27u")) {
-        at += 1000;
-        keys += feed_at(std::string(1, c), at);
-        keys += tick_at(at + 999);
+    std::string keys;
+    for (const std::string_view rest : {"1;5D", "27u"}) {
+        keys += feed_at("\x1b[", at);
+        for (const char c : rest) {
+            at += 1000;
+            keys += feed_at(std::string(1, c), at);
+            keys += tick_at(at + 999);
+        }
     }
     EXPECT_EQ(keys, describe({ext(scan::ctrl_left), esc}));
 }
