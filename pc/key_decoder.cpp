@@ -11,6 +11,7 @@
 #include "pc/key_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "pc/cp437.h"
@@ -24,7 +25,7 @@ constexpr char esc = '\x1b';
 constexpr std::size_t longest_sequence = 128;
 constexpr std::string_view paste_end = "\x1b[201~";
 
-enum class Match : std::uint8_t { key, ignored, partial, paste };
+enum class Match : std::uint8_t { key, ignored, partial, paste, cursor_colour };
 // Whether a partial sequence resolves when the Esc timeout passes.
 enum class Wait : std::uint8_t { for_bytes, for_clock };
 
@@ -34,6 +35,8 @@ struct Parsed {
     std::optional<KeyName> name;
     Keystroke direct{};
     Wait wait = Wait::for_bytes;
+    // The colour of a cursor colour report.
+    std::string_view colour{};
 };
 
 Parsed key_of(KeyName name, std::size_t length) { return Parsed{Match::key, length, name, {}, Wait::for_bytes}; }
@@ -240,18 +243,31 @@ Parsed parse_ss3(std::string_view in, KeyDialect dialect)
 }
 
 // An operating system command, a terminal's answer to a query, up to BEL or
-// ESC \; it carries no key.
+// ESC \; it carries no key. The answer about the cursor colour is kept.
+Parsed osc_answer(std::string_view body, std::size_t length)
+{
+    constexpr std::string_view cursor_colour = "12;";
+    if (!body.starts_with(cursor_colour) || body.size() == cursor_colour.size() || body.substr(3) == "?")
+        return ignored(length);
+    Parsed p = ignored(length);
+    p.match = Match::cursor_colour;
+    p.colour = body.substr(cursor_colour.size());
+    return p;
+}
+
 Parsed parse_osc(std::string_view in)
 {
     if (in.size() < 3)
         return partial(Wait::for_clock);
     for (std::size_t i = 2; i < in.size(); ++i) {
         if (in[i] == '\a')
-            return ignored(i + 1);
+            return osc_answer(in.substr(2, i - 2), i + 1);
         if (in[i] == esc) {
             if (i + 1 == in.size())
                 return partial(Wait::for_bytes);
-            return ignored(in[i + 1] == '\\' ? i + 2 : i);
+            if (in[i + 1] == '\\')
+                return osc_answer(in.substr(2, i - 2), i + 2);
+            return ignored(i);
         }
     }
     return in.size() >= longest_sequence ? ignored(in.size()) : partial(Wait::for_bytes);
@@ -412,6 +428,11 @@ void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std
         const bool plain_byte = p.length == 1;
         if (p.match == Match::paste) {
             m_in_paste = true;
+        } else if (p.match == Match::cursor_colour) {
+            // Only a colour name goes back out to the terminal.
+            if (p.colour.size() <= 40 && std::all_of(p.colour.begin(), p.colour.end(),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#'; }))
+                m_cursor_colour = std::string(p.colour);
         } else if (p.match == Match::key) {
             // A CR LF pair, from a terminal in newline mode, is one Enter.
             const bool lf_after_cr = plain_byte && rest[0] == '\n' && m_cr_at && now < *m_cr_at + m_options.escape_timeout;

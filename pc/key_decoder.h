@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/key_table.h"
@@ -34,6 +35,8 @@ public:
     std::optional<std::chrono::milliseconds> deadline() const;
 
     std::chrono::milliseconds escape_timeout() const { return m_options.escape_timeout; }
+    // The cursor colour a terminal last reported ("OSC 12 ; rgb:... "), once.
+    std::optional<std::string> take_cursor_colour() { return std::exchange(m_cursor_colour, std::nullopt); }
 
 private:
     // Drops pasted text up to the end of the paste; false while it goes on.
@@ -48,6 +51,7 @@ private:
     bool m_in_paste = false;
     // The time of a CR just decoded, whose LF straight after is the same Enter.
     std::optional<std::chrono::milliseconds> m_cr_at;
+    std::optional<std::string> m_cursor_colour;
 };
 
 }  // namespace pc

@@ -42,8 +42,15 @@ static_assert(std::atomic<Settings>::is_always_lock_free && std::atomic<bool>::i
               "signal handlers need lock-free atomics");
 
 // The restore bytes, built before any handler can need them.
-char g_restore_bytes[64];
+char g_restore_bytes[256];
 std::size_t g_restore_length = 0;
+
+// Private modes an earlier program may have left on: X10 and the other mouse
+// reports, focus reports, the mouse's coordinate forms and bracketed paste.
+constexpr const char* reporting_modes = "9;1000;1001;1002;1003;1004;1005;1006;1015;1016;2004";
+// Those, the keypad mode (66) and xterm's Alt-sends-ESC (1036), saved at the
+// start with XTSAVE and put back at the end with XTRESTORE.
+constexpr const char* saved_modes = "9;1000;1001;1002;1003;1004;1005;1006;1015;1016;2004;66;1036";
 
 // A handler must not change errno under the code it interrupted.
 class ErrnoKeeper {
@@ -169,13 +176,44 @@ void make_raw(struct termios& t)
 
 bool TerminalHost::available() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
-TerminalHost::TerminalHost() : m_start(Clock::now()), m_tone_end(m_start)
+std::string TerminalHost::start_sequence() const
+{
+    std::string out;
+    if (m_profile.saves_modes)
+        out += std::string("\x1b[?") + saved_modes + "s";
+    // Normal keypad, no reports; kitty's protocol pushed to none; xterm's
+    // Alt as an ESC before the key rather than an 8-bit character.
+    out += std::string("\x1b>\x1b[?") + reporting_modes + "l";
+    if (m_profile.saves_modes)
+        out += "\x1b[>0u\x1b[?1036h";
+    if (m_profile.sets_cursor_colour)
+        out += "\x1b]12;?\x07\x1b]12;rgb:aa/aa/aa\x07";
+    return out;
+}
+
+void TerminalHost::prepare_restore()
 {
     // Saving the cursor around the scroll region reset keeps it in place,
     // also when a signal cut a scroll short.
-    const std::string restore = "\x1b" "7\x1b[r\x1b" "8" + TerminalRenderer::restore_sequence();
+    std::string restore = "\x1b" "7\x1b[r\x1b" "8" + m_renderer.restore_sequence();
+    if (m_profile.saves_modes)
+        restore += std::string("\x1b[<u\x1b[?") + saved_modes + "r";
+    if (m_profile.sets_cursor_colour && !m_cursor_colour.empty())
+        restore += "\x1b]12;" + m_cursor_colour + "\x07";
+    // The handlers read the bytes; none may run while they change.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
     g_restore_length = std::min(restore.size(), sizeof g_restore_bytes);
     std::memcpy(g_restore_bytes, restore.data(), g_restore_length);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+TerminalHost::TerminalHost()
+    : m_profile(terminal_profile([](const char* name) { return std::getenv(name); })),
+      m_renderer(m_profile.renderer), m_decoder(m_profile.keys), m_start(Clock::now()), m_tone_end(m_start)
+{
+    prepare_restore();
 
     if (::pipe(g_wake_pipe) == 0) {
         for (int fd : g_wake_pipe) {
@@ -202,6 +240,7 @@ TerminalHost::TerminalHost() : m_start(Clock::now()), m_tone_end(m_start)
     // Keys typed before the start are type-ahead, not to be flushed.
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw_termios);
     m_size = query_size();
+    write_all(start_sequence());
 }
 
 TerminalHost::~TerminalHost() { hand_back_terminal(); }
@@ -236,6 +275,7 @@ TerminalHost::Fit TerminalHost::check_size()
 {
     // After a stop the terminal may show anything: the next frame redraws it all.
     if (g_continued.exchange(false)) {
+        write_all(start_sequence());
         m_renderer.invalidate();
         m_notice = Notice::absent;
         g_resized = true;
@@ -310,6 +350,10 @@ void TerminalHost::pump(Clock::time_point deadline)
             if (n > 0) {
                 const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
                 m_decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), at, events);
+                if (auto colour = m_decoder.take_cursor_colour()) {
+                    m_cursor_colour = std::move(*colour);
+                    prepare_restore();
+                }
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // A raw terminal reads 0 bytes or fails only when it hung up;
                 // polling on would spin.

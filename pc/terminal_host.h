@@ -13,6 +13,7 @@
 #include "pc/host.h"
 #include "pc/bell_output.h"
 #include "pc/key_decoder.h"
+#include "pc/terminal_profile.h"
 #include "pc/terminal_renderer.h"
 
 namespace pc {
@@ -61,9 +62,17 @@ private:
     void show_size_notice();
     void write_all(const std::string& bytes);
     TerminalSize query_size() const;
+    // The modes the program sets at the start and again after a stop.
+    std::string start_sequence() const;
+    // Builds what every way out sends the terminal, for the signal handlers.
+    void prepare_restore();
 
+    TerminalProfile m_profile;
     TerminalRenderer m_renderer;
     KeyDecoder m_decoder;
+    // The cursor colour the terminal reported before the program set its
+    // own, as "rgb:..." text; empty when it has not answered.
+    std::string m_cursor_colour;
     std::deque<Keystroke> m_queue;
     Clock::time_point m_start;
     Clock::time_point m_tone_end;

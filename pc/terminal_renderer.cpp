@@ -32,21 +32,24 @@ bool looks_same(Cell a, Cell b)
 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
 
-void append_sgr(std::string& out, int sgr)
+void append_colour(std::string& out, ColourDepth depth, bool background, std::uint8_t pc_colour)
 {
-    out += "\x1b[0;";
-    if (sgr >= border_sgr) {
-        append_number(out, 100 + ansi_colour(static_cast<std::uint8_t>(sgr - border_sgr)));
-    } else {
-        const auto attr = static_cast<std::uint8_t>(sgr);
-        const int fg = attr & 0x0F;
-        append_number(out, (fg < 8 ? 30 : 90) + ansi_colour(static_cast<std::uint8_t>(fg)));
+    out += ';';
+    if (depth == ColourDepth::rgb) {
+        const Rgb c = pc_rgb(pc_colour);
+        out += background ? "48;2;" : "38;2;";
+        append_number(out, c.r);
         out += ';';
-        append_number(out, 40 + ansi_colour(static_cast<std::uint8_t>(background(attr))));
-        if (attr & 0x80)
-            out += ";5";
+        append_number(out, c.g);
+        out += ';';
+        append_number(out, c.b);
+    } else if (depth == ColourDepth::cube256) {
+        out += background ? "48;5;" : "38;5;";
+        append_number(out, cube_colour(pc_colour));
+    } else {
+        const int base = (pc_colour < 8 ? 30 : 90) + (background ? 10 : 0);
+        append_number(out, base + ansi_colour(pc_colour));
     }
-    out += 'm';
 }
 
 // The colour byte whose blanks show background bg; bright colours have none.
@@ -83,7 +86,27 @@ void TerminalRenderer::invalidate()
     m_cursor_shape = -1;
 }
 
-std::string TerminalRenderer::restore_sequence() { return "\x1b[0m\x1b[0 q\x1b[?25h"; }
+std::string TerminalRenderer::sgr(int value) const
+{
+    std::string out = "\x1b[0";
+    if (value >= border_sgr) {
+        append_colour(out, m_options.colours, true, static_cast<std::uint8_t>(value - border_sgr));
+    } else {
+        const auto attr = static_cast<std::uint8_t>(value);
+        append_colour(out, m_options.colours, false, attr & 0x0F);
+        append_colour(out, m_options.colours, true, static_cast<std::uint8_t>(background(attr)));
+        if (attr & 0x80)
+            out += ";5";
+    }
+    out += 'm';
+    return out;
+}
+
+std::string TerminalRenderer::restore_sequence() const
+{
+    const char* cursor = m_options.cursor == CursorControl::linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    return std::string("\x1b[0m") + cursor + "\x1b[?25h";
+}
 
 
 void TerminalRenderer::move_to(int row, int column, std::string& out)
@@ -125,7 +148,7 @@ void TerminalRenderer::set_attribute(int sgr, std::string& out)
 {
     if (sgr == m_attr)
         return;
-    append_sgr(out, sgr);
+    out += this->sgr(sgr);
     m_attr = sgr;
 }
 
@@ -181,12 +204,30 @@ void TerminalRenderer::full_redraw(const VideoMemory& video, std::string& out)
     set_attribute(sgr, out);
     out += "\x1b[2J";
     m_cursor_row = m_cursor_column = 0;
-    if (sgr < border_sgr) {
+    if (m_options.clearing == Clearing::cells_written) {
+        if (has_border_area)
+            paint_border(out);
+        draw_cells(video, Redraw::all, out);
+    } else if (sgr < border_sgr) {
         m_shown.fill(Cell{' ', static_cast<std::uint8_t>(sgr)});
         draw_cells(video, Redraw::changed, out);
     } else {
         draw_cells(video, Redraw::all, out);
     }
+}
+
+void TerminalRenderer::paint_border(std::string& out)
+{
+    set_attribute(blank_sgr(m_border), out);
+    const int columns = visible_columns();
+    for (int row = 1; row <= m_size.rows; ++row) {
+        const int from = row <= visible_rows() ? columns + 1 : 1;
+        if (from > m_size.columns)
+            continue;
+        out += cursor_position(row, from);
+        out.append(static_cast<std::size_t>(m_size.columns - from + 1), ' ');
+    }
+    m_cursor_row = m_cursor_column = 0;
 }
 
 void TerminalRenderer::scroll_rows(int n, std::uint8_t attr, std::string& out)
@@ -224,7 +265,8 @@ std::string TerminalRenderer::frame(const VideoMemory& video, TerminalSize size)
         m_columns = video.columns();
         m_border = video.border();
         full_redraw(video, out);
-    } else if (!cleared && scrolled >= 1 && scrolled < scroll_rows_bottom && m_size.rows >= scroll_rows_bottom) {
+    } else if (!cleared && scrolled >= 1 && scrolled < scroll_rows_bottom && m_size.rows >= scroll_rows_bottom &&
+               m_options.clearing == Clearing::background_erase) {
         scroll_rows(static_cast<int>(scrolled), video.cell(scroll_rows_bottom, m_columns).attr, out);
         draw_cells(video, Redraw::changed, out);
     } else if (cleared || scrolled != 0) {
@@ -251,7 +293,11 @@ std::string TerminalRenderer::frame(const VideoMemory& video, TerminalSize size)
     // The shape matters only while the cursor shows; a hidden one keeps it for later.
     const int shape = static_cast<int>(video.cursor_shape());
     if (visible && shape != m_cursor_shape) {
-        out += video.cursor_shape() == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
+        const bool block = video.cursor_shape() == CursorShape::block;
+        if (m_options.cursor == CursorControl::linux_console)
+            out += block ? "\x1b[?6c" : "\x1b[?2c";
+        else
+            out += block ? "\x1b[1 q" : "\x1b[3 q";
         m_cursor_shape = shape;
     }
     if (visible && m_cursor_visible != 1) {

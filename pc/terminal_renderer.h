@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/terminal_profile.h"
 #include "pc/video_memory.h"
 
 namespace pc {
@@ -18,13 +19,16 @@ struct TerminalSize {
 
 class TerminalRenderer {
 public:
+    TerminalRenderer() = default;
+    explicit TerminalRenderer(RendererOptions options) : m_options(options) {}
+
     // The bytes for the next frame. The first frame, and the first after
     // invalidate() or a size change, redraw everything.
     std::string frame(const VideoMemory& video, TerminalSize size);
     // Forgets what the terminal shows, so the next frame redraws it all.
     void invalidate();
     // Resets colours, cursor shape and visibility, leaving the cursor where it is.
-    static std::string restore_sequence();
+    std::string restore_sequence() const;
 
 private:
     enum class Redraw : std::uint8_t { changed, all };
@@ -45,6 +49,12 @@ private:
     void set_attribute(int sgr, std::string& out);
     // Writes one cell at the terminal cursor, which stands on (row, column).
     void put_cell(int row, int column, Cell cell, std::string& out);
+    // Writes blanks in the border colour around the screen, where a clear
+    // does not paint them.
+    void paint_border(std::string& out);
+    std::string sgr(int value) const;
+
+    RendererOptions m_options{};
 
     std::array<Cell, VideoMemory::rows * VideoMemory::max_columns> m_shown{};
     bool m_valid = false;

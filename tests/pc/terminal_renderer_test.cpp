@@ -307,7 +307,7 @@ TEST_F(TerminalRendererTest, InvalidateAndResizeRedrawEverything)
 
 TEST(TerminalRenderer, RestoreSequenceResetsColourShapeAndVisibility)
 {
-    EXPECT_EQ(pc::TerminalRenderer::restore_sequence(), "\x1b[0m\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(pc::TerminalRenderer().restore_sequence(), "\x1b[0m\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The terminal profile from TERM, COLORTERM, STY and ESCDELAY.
+#include "pc/terminal_profile.h"
+
+#include <string_view>
+
+namespace pc {
+
+namespace {
+
+std::string_view value(const std::function<const char*(const char*)>& getenv, const char* name)
+{
+    const char* v = getenv(name);
+    return v ? std::string_view(v) : std::string_view();
+}
+
+// ESCDELAY in milliseconds, as curses reads it; out of range or malformed
+// keeps the default.
+std::chrono::milliseconds escape_delay(std::string_view text, std::chrono::milliseconds fallback)
+{
+    if (text.empty() || text.size() > 5)
+        return fallback;
+    long ms = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return fallback;
+        ms = ms * 10 + (c - '0');
+    }
+    return ms <= 10000 ? std::chrono::milliseconds(ms) : fallback;
+}
+
+}  // namespace
+
+TerminalProfile terminal_profile(const std::function<const char*(const char*)>& getenv)
+{
+    TerminalProfile p;
+    const std::string_view term = value(getenv, "TERM");
+    const std::string_view colorterm = value(getenv, "COLORTERM");
+    // GNU screen (STY) keeps to the colours its TERM names, whatever the
+    // outer terminal's COLORTERM says, and does not erase in the background colour.
+    const bool in_screen = !value(getenv, "STY").empty();
+
+    if (!in_screen && (colorterm == "truecolor" || colorterm == "24bit"))
+        p.renderer.colours = ColourDepth::rgb;
+    else if (term.find("256color") != std::string_view::npos)
+        p.renderer.colours = ColourDepth::cube256;
+    if (in_screen)
+        p.renderer.clearing = Clearing::cells_written;
+
+    const bool linux_console = term == "linux" || term.starts_with("linux-");
+    if (linux_console) {
+        p.renderer.cursor = CursorControl::linux_console;
+        p.keys.dialect = KeyDialect::linux_console;
+        p.saves_modes = false;
+    }
+    p.sets_cursor_colour = term.starts_with("rxvt");
+    p.keys.escape_timeout = escape_delay(value(getenv, "ESCDELAY"), p.keys.escape_timeout);
+    return p;
+}
+
+}  // namespace pc
