@@ -208,6 +208,46 @@ class Terminal:
             return f.read()
 
 
+# The PC's colours as the program sends them to a 256-colour or RGB
+# terminal, by PC colour number.
+PC_RGB = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
+          (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
+          (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
+          (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
+PC_CUBE = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def sgr_of_pc_colour(colour, background):
+    """The 16-colour SGR number of a PC colour (30..37, 90..97; +10 for a background)."""
+    return (30 if colour < 8 else 90) + PC_TO_ANSI[colour & 7] + (10 if background else 0)
+
+
+def normalise_sgr(params):
+    """SGR parameters with the 38/48;5;N and 38/48;2;R;G;B forms of a PC
+    colour turned into its 16-colour number, so tests read one form whatever
+    the terminal's colour depth; other extended colours become -1."""
+    out = []
+    i = 0
+    while i < len(params):
+        p = params[i]
+        if p in (38, 48) and i + 1 < len(params) and params[i + 1] in (2, 5):
+            background = p == 48
+            if params[i + 1] == 5:
+                n = params[i + 2] if i + 2 < len(params) else -1
+                colour = PC_CUBE.index(n) if n in PC_CUBE else None
+                i += 3
+            else:
+                rgb = tuple(params[i + 2:i + 5])
+                colour = PC_RGB.index(rgb) if rgb in PC_RGB else None
+                i += 5
+            out.append(-1 if colour is None else sgr_of_pc_colour(colour, background))
+            continue
+        out.append(p)
+        i += 1
+    return out
+
+
 def parse_cells(coloured_rows):
     """Turns capture-pane -e rows into rows of (char, fg, bg), following the
     SGR state across the whole capture as tmux writes it (fg and bg are SGR
@@ -223,7 +263,7 @@ def parse_cells(coloured_rows):
                 while end < len(line) and not ("@" <= line[end] <= "~"):
                     end += 1
                 if end < len(line) and line[end] == "m":
-                    params = [int(p) if p else 0 for p in line[i + 2:end].split(";")]
+                    params = normalise_sgr([int(p) if p else 0 for p in line[i + 2:end].split(";")])
                     for p in params:
                         if p == 0:
                             fg, bg, blink = 39, 49, False

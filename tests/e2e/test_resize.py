@@ -7,7 +7,7 @@ import signal
 import time
 import unittest
 
-from terminal import Terminal
+from terminal import Terminal, normalise_sgr
 
 COUNT = "HOW MANY QUESTIONS SHALL I DO? "
 START = "WHICH QUESTION NUMBER SHALL WE START WITH? "
@@ -100,8 +100,9 @@ class Resizing(unittest.TestCase):
             before_clear = out[:out.rindex("\x1b[2J")]
             sgrs = re.findall(r"\x1b\[([0-9;]*)m", before_clear)
             self.assertTrue(sgrs, repr(out[:200]))
-            backgrounds = [p for p in sgrs[-1].split(";") if p.startswith("4") and len(p) == 2]
-            self.assertEqual(backgrounds, ["40"], sgrs[-1])
+            params = normalise_sgr([int(p) if p else 0 for p in sgrs[-1].split(";")])
+            backgrounds = [p for p in params if 40 <= p <= 47 or 100 <= p <= 107]
+            self.assertEqual(backgrounds, [40], sgrs[-1])
 
 
 if __name__ == "__main__":
