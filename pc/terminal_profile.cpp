@@ -1,4 +1,5 @@
-// The terminal profile from TERM, COLORTERM, STY and ESCDELAY.
+// The terminal profile from TERM, COLORTERM, STY, ESCDELAY and the
+// variables terminals set to name themselves.
 #include "pc/terminal_profile.h"
 
 #include <string_view>
@@ -39,7 +40,13 @@ TerminalProfile terminal_profile(const std::function<const char*(const char*)>& 
     // outer terminal's COLORTERM says, and does not erase in the background colour.
     const bool in_screen = !value(getenv, "STY").empty();
 
-    if (!in_screen && (colorterm == "truecolor" || colorterm == "24bit"))
+    // xterm, VTE and Konsole take RGB colours without saying so in
+    // COLORTERM, but name themselves; a multiplexer in between may not.
+    const bool multiplexed = in_screen || !value(getenv, "TMUX").empty();
+    const bool says_rgb_by_name = !multiplexed && term.starts_with("xterm") &&
+                                  (!value(getenv, "XTERM_VERSION").empty() || !value(getenv, "VTE_VERSION").empty() ||
+                                   !value(getenv, "KONSOLE_VERSION").empty());
+    if (!in_screen && (colorterm == "truecolor" || colorterm == "24bit" || says_rgb_by_name))
         p.renderer.colours = ColourDepth::rgb;
     else if (term.find("256color") != std::string_view::npos)
         p.renderer.colours = ColourDepth::cube256;
