@@ -33,7 +33,8 @@ public:
     virtual void pause(std::chrono::milliseconds length) = 0;
     // Waits for a sounding tone to end, then starts a square wave of
     // 1,193,180 / divisor Hz lasting ticks of the 1,193,180 / 2,048 Hz clock,
-    // and returns while it sounds.
+    // and returns while it sounds. A break pending by then, or coming in
+    // while it waits, leaves the new tone unsounded.
     virtual void start_tone(unsigned divisor, unsigned ticks) = 0;
     // Stops a sounding tone at once.
     virtual void silence() = 0;

@@ -89,8 +89,16 @@ void MemoryHost::pause(std::chrono::milliseconds length) { advance_to(m_now + le
 
 void MemoryHost::start_tone(unsigned divisor, unsigned ticks)
 {
-    if (m_tone_end > m_now)
-        advance_to(m_tone_end);
+    // As on the terminal: a break cuts the wait short (its silence ends the
+    // tone), and no tone starts while a break waits to be taken.
+    while (m_tone_end > m_now && !m_break) {
+        if (!m_script.empty() && m_script.front().at < m_tone_end)
+            advance_to(m_script.front().at);
+        else
+            advance_to(m_tone_end);
+    }
+    if (m_break)
+        return;
     const Clock length = std::chrono::duration_cast<Clock>(tone_length(ticks));
     m_tones.push_back(Tone{m_now, divisor, ticks, length});
     m_tone_end = m_now + length;

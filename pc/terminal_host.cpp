@@ -4,6 +4,7 @@
 // thread. The bytes of a frame are the renderer's.
 #include "pc/terminal_host.h"
 
+#include "pc/signal_table.h"
 #include "pc/speaker.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@
 namespace pc {
 
 namespace {
+
+// The keystroke of a typed Ctrl-C.
+constexpr Keystroke ctrl_c{3, 46};
 
 // What the terminal's settings are: the saved ones, raw, or the saved ones
 // for the time the process is stopped (raw comes back on SIGCONT).
@@ -227,14 +231,18 @@ TerminalHost::TerminalHost()
 
     // The handlers are in place before the settings change, so no signal
     // can leave the terminal raw.
-    install(SIGINT, on_break);
-    install(SIGWINCH, on_resize);
-    install(SIGCONT, on_continue);
-    install(SIGTSTP, on_stop);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
+    for (const HandledSignal& s : handled_signals()) {
+        switch (s.role) {
+        case SignalRole::break_key: install(s.number, on_break); break;
+        case SignalRole::resize: install(s.number, on_resize); break;
+        case SignalRole::stop: install(s.number, on_stop); break;
+        case SignalRole::resume: install(s.number, on_continue); break;
+        case SignalRole::terminate: install(s.number, on_terminate); break;
+        case SignalRole::fault: install(s.number, on_terminate, SA_RESETHAND); break;
+        }
+    }
+    for (int sig = first_realtime_signal(); sig <= last_realtime_signal(); ++sig)
         install(sig, on_terminate);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        install(sig, on_terminate, SA_RESETHAND);
 
     g_settings = Settings::raw;
     // Keys typed before the start are type-ahead, not to be flushed.
@@ -361,7 +369,9 @@ void TerminalHost::pump(Clock::time_point deadline)
             }
         }
         for (const KeyEvent& e : events) {
-            if (e.kind == KeyEvent::Kind::break_key)
+            // A typed Ctrl-C is taken as it arrives, ahead of the keys still
+            // queued, as the PC's Ctrl-Break is: a paste cannot hold it up.
+            if (e.kind == KeyEvent::Kind::break_key || e.key == ctrl_c)
                 g_break_pending = true, g_silence_wanted = true;
             else
                 m_queue.push_back(e.key);
@@ -413,8 +423,11 @@ void TerminalHost::pause(std::chrono::milliseconds length)
 void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
 {
     present();
-    while (Clock::now() < m_tone_end)
+    while (Clock::now() < m_tone_end && !g_break_pending)
         pump(m_tone_end);
+    // A break silences tones; the caller takes it before anything more sounds.
+    if (g_break_pending)
+        return;
     if (!m_sound->start(divisor, ticks))
         write_all("\a");  // no sound device: the terminal's bell stands in
     m_tone_end = Clock::now() + std::chrono::duration_cast<Clock::duration>(tone_length(ticks));

@@ -3,6 +3,7 @@
 
 #include "console/screen.h"
 #include "pc/keystroke.h"
+#include "pc/speaker.h"
 #include "tests/support/console_fixture.h"
 
 namespace mirquon {
@@ -138,6 +139,27 @@ TEST_F(LineEditorTest, The256thByteIsRefusedWithTwoTones)
     EXPECT_EQ(host.tones()[1].ticks, 32u);
     // The second tone waits for the first.
     EXPECT_EQ(host.tones()[1].start, host.tones()[0].start + host.tones()[0].length);
+}
+
+TEST_F(LineEditorTest, ABreakDuringTheRefusalTonesOfAPasteEndsTheLineAtOnce)
+{
+    // A paste far past the end of the line, then a break: at whichever point
+    // of the two notes the break comes, the line ends there with the report
+    // and no note starts after it.
+    using std::chrono::microseconds;
+    const microseconds note = std::chrono::duration_cast<microseconds>(pc::tone_length(32));
+    for (const microseconds at : {note / 2, note, note + note / 2, 7 * note + microseconds(1)}) {
+        SCOPED_TRACE(at.count());
+        host = pc::MemoryHost{};
+        start_up(host);
+        type(std::string(255 + 1000, '1'));
+        host.break_at(at);
+        EXPECT_EQ(expect_end([] { read_line(); }), pc::Ending::break_report);
+        EXPECT_EQ(host.now(), at);
+        for (const auto& t : host.tones())
+            EXPECT_LE(t.start + t.length, at);
+        EXPECT_EQ(row(5), "*Break*");
+    }
 }
 
 TEST_F(LineEditorTest, InsertIntoAFullLineIsRefused)

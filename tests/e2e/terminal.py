@@ -14,9 +14,10 @@ BINARY = os.environ.get("MIRQUON_BINARY", "")
 class Terminal:
     """One tmux server with one pane running the program under a small shell
     wrapper that records the terminal settings before and after, the exit
-    status, and the program's process id."""
+    status, and the program's process id. The wrapper's shell runs without
+    a prompt, so it never resets the terminal by itself."""
 
-    def __init__(self, binary=None, width=80, height=25, env=None):
+    def __init__(self, binary=None, width=80, height=25, env=None, shell="/bin/sh"):
         self.binary = binary or BINARY
         self.dir = tempfile.mkdtemp(prefix="mirquon-e2e-")
         self.socket = os.path.join(self.dir, "tmux.sock")
@@ -29,7 +30,7 @@ class Terminal:
         # its own pid and then becomes the program.
         with open(wrapper, "w") as f:
             f.write(
-                "#!/bin/sh\n"
+                f"#!{shell}\n"
                 f"cd '{self.dir}'\n"
                 "stty -g > before\n"
                 f"sh -c 'echo $$ > pid; exec \"$0\"' '{self.binary}'\n"
@@ -66,6 +67,14 @@ class Terminal:
     def press(self, *keys):
         """Presses named keys (Enter, Left, C-c, Escape...)."""
         self._tmux("send-keys", "-t", "0", *keys)
+
+    def paste(self, text):
+        """Pastes text as a terminal does, in one stream of bytes."""
+        path = os.path.join(self.dir, "paste")
+        with open(path, "w") as f:
+            f.write(text)
+        self._tmux("load-buffer", "-b", "paste", path)
+        self._tmux("paste-buffer", "-d", "-b", "paste", "-t", "0")
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "0", "-x", str(width), "-y", str(height))

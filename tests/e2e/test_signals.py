@@ -5,6 +5,7 @@ the real binary in tmux, with keys from send-keys and signals from kill."""
 import fcntl
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -12,7 +13,7 @@ import termios
 import time
 import unittest
 
-from terminal import BINARY, Terminal
+from terminal import BINARY, Terminal, parse_cells
 
 COUNT = "HOW MANY QUESTIONS SHALL I DO? "
 START = "WHICH QUESTION NUMBER SHALL WE START WITH? "
@@ -68,6 +69,24 @@ class Breaks(unittest.TestCase):
                 t.wait_for_text(COUNT + "12")
                 send_break(t)
                 self.assert_ended_by_break(t, COUNT + "12")
+
+    def test_ctrl_c_after_a_long_paste_ends_at_once(self):
+        # Each key past the end of the line costs its refusal tones; the
+        # break must not wait behind the 100 KB of them.
+        with Terminal() as t:
+            t.wait_for_text(COUNT)
+            t.paste("1" * 100_000)
+            t.wait_for_text(COUNT + "1" * (80 - len(COUNT)))
+            started = time.monotonic()
+            t.press("C-c")
+            self.assertEqual(t.wait_exit(timeout=30), 0)
+            elapsed = time.monotonic() - started
+            self.assertLess(elapsed, 1.0)
+            rows = t.rows()
+            i = max(i for i, r in enumerate(rows) if r.startswith("1"))
+            self.assertEqual(rows[i + 1:i + 3], ["*Break*", ""])
+            self.assertTrue(t.settings_unchanged())
+            self.assertTrue(t.cursor_shown())
 
     def test_a_break_at_the_answer_prompt_is_an_answer_other_than_a_b_or_c(self):
         for name, send_break in BREAKS:
@@ -156,6 +175,43 @@ class Signals(unittest.TestCase):
                 self.assertEqual(t.wait_exit(), 128 + sig)
                 self.assertTrue(t.settings_unchanged())
                 self.assertTrue(t.cursor_shown())
+
+    def test_every_signal_that_ends_the_program_gives_the_terminal_back(self):
+        # signal(7)'s list of signals whose default action is to terminate or
+        # dump core, but for SIGKILL (no handler can catch it) and SIGINT (the
+        # break). Under dash, which restores nothing itself; several panes at
+        # once keep the test short.
+        names = ["SIGHUP", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE", "SIGUSR1",
+                 "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT", "SIGXCPU",
+                 "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSYS"]
+        numbers = [(n, getattr(signal, n)) for n in names if hasattr(signal, n)]
+        numbers += [("SIGRTMIN", signal.SIGRTMIN), ("SIGRTMIN+1", signal.SIGRTMIN + 1),
+                    ("SIGRTMAX-1", signal.SIGRTMAX - 1), ("SIGRTMAX", signal.SIGRTMAX)]
+        dash = shutil.which("dash")
+        self.assertIsNotNone(dash, "dash is needed (apt-get install dash)")
+        for batch in range(0, len(numbers), 8):
+            terminals = [(name, sig, Terminal(shell=dash)) for name, sig in numbers[batch:batch + 8]]
+            try:
+                for _, _, t in terminals:
+                    to_first_answer(t)
+                    # The quiz's colours are in force and the cursor hidden.
+                    self.assertFalse(t.cursor_shown())
+                for _, sig, t in terminals:
+                    t.signal(sig)
+                for name, sig, t in terminals:
+                    with self.subTest(name):
+                        self.assertEqual(t.wait_exit(), 128 + sig)
+                        self.assertEqual(t.settings_before(), t._read("after"))
+                        self.assertTrue(t.cursor_shown())
+                        # What another program writes next shows in the
+                        # terminal's own colours.
+                        t.write_to_terminal("\u00a7".encode())
+                        cells = parse_cells(t.wait_for_text("\u00a7") and t.rows(colours=True))
+                        marks = [c for row in cells for c in row if c[0] == "\u00a7"]
+                        self.assertEqual(marks, [("\u00a7", 39, 49, False)])
+            finally:
+                for _, _, t in terminals:
+                    t.close()
 
     def test_a_stop_hands_the_terminal_back_and_a_continue_redraws(self):
         with Terminal() as t:
