@@ -1,6 +1,9 @@
 // MIRQUON: a text-mode sex-education quiz for the terminal. This file owns
 // the command line only; the quiz itself lives in app/ and the terminal in pc/.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/quiz_run.h"
@@ -15,42 +18,63 @@ namespace {
 enum class Command : unsigned char { play, help, version, wrong };
 
 constexpr const char* usage =
-    "usage: mirquon [--help | --version]\n"
+    "usage: mirquon [-h | --help | --version]\n"
     "\n"
     "MIRQUON asks multiple-choice questions on sex education and scores your\n"
-    "answers. Run it without arguments in a terminal of 80 x 25 to play.\n"
+    "answers. Run it without arguments in a terminal of at least 80 x 24 to play.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
 
-// The quiz takes no arguments; exactly one of the two options may stand alone.
-Command parse(int argc, char** argv)
+struct Parsed {
+    Command command;
+    // What was wrong, for Command::wrong.
+    std::string complaint;
+};
+
+// The quiz takes no arguments; exactly one of the options may stand alone.
+Parsed parse(int argc, char** argv)
 {
     if (argc <= 1)
-        return Command::play;
-    if (argc > 2)
-        return Command::wrong;
+        return {Command::play, {}};
     const std::string_view argument = argv[1];
-    if (argument == "--help")
-        return Command::help;
-    if (argument == "--version")
-        return Command::version;
-    return Command::wrong;
+    Command command = Command::wrong;
+    if (argument == "--help" || argument == "-h")
+        command = Command::help;
+    else if (argument == "--version")
+        command = Command::version;
+    else if (argument.size() > 1 && argument[0] == '-')
+        return {Command::wrong, "unknown option '" + std::string(argument) + "'"};
+    else
+        return {Command::wrong, "unexpected argument '" + std::string(argument) + "'"};
+    if (argc > 2)
+        return {Command::wrong, "unexpected argument '" + std::string(argv[2]) + "'"};
+    return {command, {}};
+}
+
+// Writes the answer to an option; a write that fails is an error, since the
+// caller asked for the text (mirquon --help >/dev/full).
+int answer(const char* text, const char* what)
+{
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "mirquon: cannot write the %s: %s\n", what, std::strerror(error));
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    switch (parse(argc, argv)) {
+    const Parsed parsed = parse(argc, argv);
+    switch (parsed.command) {
     case Command::help:
-        std::fputs(usage, stdout);
-        return 0;
+        return answer(usage, "help");
     case Command::version:
-        std::fputs("mirquon " MIRQUON_VERSION "\n", stdout);
-        return 0;
+        return answer("mirquon " MIRQUON_VERSION "\n", "version");
     case Command::wrong:
-        std::fputs(usage, stderr);
+        std::fprintf(stderr, "mirquon: %s\n%s", parsed.complaint.c_str(), usage);
         return 2;
     case Command::play:
         break;

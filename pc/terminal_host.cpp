@@ -5,13 +5,13 @@
 #include "pc/terminal_host.h"
 
 #include "pc/signal_table.h"
+#include "pc/size_notice.h"
 #include "pc/speaker.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -299,13 +299,7 @@ TerminalHost::Fit TerminalHost::check_size()
 
 void TerminalHost::show_size_notice()
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "MIRQUON needs at least %d x %d; this terminal is %d x %d.", smallest.columns,
-                  smallest.rows, m_size.columns, m_size.rows);
-    std::string notice = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
-    // Cut to the width, so it stays one line.
-    notice.append(text, std::min(std::strlen(text), static_cast<std::size_t>(m_size.columns)));
-    write_all(notice);
+    write_all(size_notice_bytes(smallest, m_size));
     m_notice = Notice::shown;
     m_renderer.invalidate();
 }

@@ -1,6 +1,7 @@
-"""The command line: --help and --version answer on standard output with
-status 0, anything else gets the usage on standard error and status 2, on a
-terminal or not, and the manual page documents the same options."""
+"""The command line: -h, --help and --version answer on standard output with
+status 0 (1 when that output cannot be written), anything else gets what was
+wrong and the usage on standard error and status 2, on a terminal or not, and
+the manual page documents the same options."""
 
 import os
 import re
@@ -30,17 +31,58 @@ class Options(unittest.TestCase):
         status, out, err = run("--help")
         self.assertEqual((status, err), (0, ""))
         self.assertTrue(out.startswith("usage: mirquon "), out)
-        for option in ("--help", "--version"):
+        for option in ("-h", "--help", "--version"):
             self.assertIn(option, out)
+        self.assertEqual(run("-h"), (0, out, ""))
 
         self.assertEqual(run("--version"), (0, f"mirquon {project_version()}\n", ""))
 
-    def test_any_other_argument_prints_the_usage_on_stderr_with_status_2(self):
+    def test_any_other_argument_says_what_was_wrong_then_prints_the_usage_with_status_2(self):
         _, usage, _ = run("--help")
-        for args in (["-h"], ["-v"], ["--HELP"], ["--help=1"], ["--versio"], ["help"], ["-"], [""], ["210"],
-                     ["--help", "--version"], ["--version", "--version"], ["--help", "x"]):
+        unknown = "mirquon: unknown option '{}'\n"
+        unexpected = "mirquon: unexpected argument '{}'\n"
+        cases = (
+            (["--bogus"], unknown.format("--bogus")),
+            (["-v"], unknown.format("-v")),
+            (["-H"], unknown.format("-H")),
+            (["--HELP"], unknown.format("--HELP")),
+            (["--help=1"], unknown.format("--help=1")),
+            (["--versio"], unknown.format("--versio")),
+            (["help"], unexpected.format("help")),
+            (["-"], unexpected.format("-")),
+            ([""], unexpected.format("")),
+            (["210"], unexpected.format("210")),
+            (["--help", "--version"], unexpected.format("--version")),
+            (["--version", "--version"], unexpected.format("--version")),
+            (["-h", "x"], unexpected.format("x")),
+            (["x", "--help"], unexpected.format("x")),
+        )
+        for args, complaint in cases:
             with self.subTest(args=args):
-                self.assertEqual(run(*args), (2, "", usage))
+                self.assertEqual(run(*args), (2, "", complaint + usage))
+
+    def test_an_answer_that_cannot_be_written_fails_with_status_1(self):
+        for args, what in ((["--help"], "help"), (["-h"], "help"), (["--version"], "version")):
+            with self.subTest(args=args), open("/dev/full", "w") as full:
+                result = subprocess.run([BINARY, *args], stdin=subprocess.DEVNULL, stdout=full,
+                                        stderr=subprocess.PIPE, text=True, timeout=10)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, f"mirquon: cannot write the {what}: No space left on device\n")
+
+    def test_help_readme_and_manual_page_give_the_same_smallest_terminal(self):
+        _, usage, _ = run("--help")
+        with open(os.path.join(ROOT, "README.md")) as f:
+            readme = " ".join(f.read().split())
+        with open(os.path.join(ROOT, "docs", "mirquon.6")) as f:
+            page = " ".join(f.read().split())
+        found = {
+            "--help": re.findall(r"at least (\d+) x (\d+)", " ".join(usage.split())),
+            "README.md": re.findall(r"at least (\d+) columns by (\d+) rows", readme),
+            "mirquon.6": re.findall(r"at least (\d+) columns by (\d+) rows", page),
+        }
+        for where, sizes in found.items():
+            with self.subTest(where):
+                self.assertEqual(set(sizes), {("80", "24")})
 
     def test_options_on_a_terminal_leave_it_as_it_was(self):
         # An option is answered before the terminal is touched: no raw mode,

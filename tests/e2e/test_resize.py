@@ -13,13 +13,25 @@ COUNT = "HOW MANY QUESTIONS SHALL I DO? "
 START = "WHICH QUESTION NUMBER SHALL WE START WITH? "
 
 
+# The notice's rows at sizes too narrow for it on one row; any other size
+# shows it whole on the top row.
+WRAPPED = {
+    (40, 10): ["MIRQUON needs at least 80 x 24; this", "terminal is 40 x 10."],
+    (10, 5): ["MIRQUON", "needs at", "least", "80 x 24."],
+    (10, 1): ["80x24"],
+    (1, 1): ["8"],
+}
+
+
 def notice(width, height):
-    return f"MIRQUON needs at least 80 x 24; this terminal is {width} x {height}."[:width]
+    rows = WRAPPED.get((width, height), [f"MIRQUON needs at least 80 x 24; this terminal is {width} x {height}."])
+    assert all(len(r) <= width for r in rows)
+    return rows
 
 
 class Resizing(unittest.TestCase):
     def wait_for_notice(self, t, width, height):
-        expected = [notice(width, height)] + [""] * (height - 1)
+        expected = notice(width, height) + [""] * (height - len(notice(width, height)))
         return t.wait_for(lambda r: r == expected, what=f"the notice at {width} x {height}")
 
     def test_80_by_24_shows_everything_and_a_small_one_keeps_the_keys(self):
@@ -51,7 +63,7 @@ class Resizing(unittest.TestCase):
     def test_the_notice_follows_each_size_that_is_too_small(self):
         with Terminal() as t:
             t.wait_for_text(COUNT)
-            for width, height in ((79, 25), (80, 23), (60, 15), (40, 10)):
+            for width, height in ((79, 25), (80, 23), (60, 15), (40, 10), (10, 5), (10, 1), (1, 1)):
                 with self.subTest(f"{width} x {height}"):
                     t.resize(width, height)
                     self.wait_for_notice(t, width, height)
