@@ -126,5 +126,29 @@ class ManualPage(unittest.TestCase):
         self.assertIn("25", text)
 
 
+class Readme(unittest.TestCase):
+    def read(self, *path):
+        with open(os.path.join(ROOT, *path)) as f:
+            return f.read()
+
+    def test_the_install_line_holds_what_the_fuzz_targets_ask_for(self):
+        readme = self.read("README.md")
+        # The packages fuzz/run.sh names when it finds no usable clang.
+        hint = re.search(r"apt-get install ([^)\"]+)\)", self.read("fuzz", "run.sh")).group(1).split()
+        self.assertTrue(hint)
+        for package in hint:
+            self.assertRegex(readme, rf"`apt-get install [^`]*\b{re.escape(package)}\b[^`]*`")
+
+    def test_exit_statuses_agree_with_the_manual_page(self):
+        readme = self.read("README.md")
+        statuses = re.findall(r"(?m)^\| (\d+(?: \+ n)?) \|", readme)
+        page = self.read("docs", "mirquon.6")
+        section = page[page.index(".SH EXIT STATUS"):page.index(".SH NOTES")]
+        documented = [m.replace("\\fIn\\fP", "n") for m in re.findall(r"(?m)^\.B (.+)$", section)]
+        self.assertEqual(statuses, documented)
+        self.assertEqual(statuses, ["0", "1", "2", "128 + n"])
+        self.assertNotRegex(readme, r"always (ends|exits) with status 0")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -31,6 +31,23 @@ class EditingKeys(unittest.TestCase):
             self.assertIn(PROMPT + "4", rows)
             self.assertNotIn("THAT'S NOT ENOUGH", "\n".join(rows))
 
+    def test_ctrl_backslash_moves_right_and_ctrl_z_is_a_character(self):
+        # Both are PC keys here, as the README and the manual page say: they
+        # neither quit nor suspend.
+        with Terminal() as t:
+            t.wait_for_text(PROMPT)
+            row = t.cursor()[0]
+            t.type("123")
+            t.press("Left", "Left")
+            t.wait_for(lambda r: t.cursor() == (row, 33), what="the cursor on the 2")
+            t.press("C-\\")
+            t.wait_for(lambda r: t.cursor() == (row, 34), what="the cursor on the 3")
+            t.type("9")
+            t.wait_for_text(PROMPT + "129")
+            t.press("C-z")
+            t.wait_for_text(PROMPT + "129\u2192")
+            self.assertNotIn(t.process_state(), (None, "T"))
+
     def test_a_line_that_is_not_a_number_is_asked_again(self):
         with Terminal() as t:
             t.wait_for_text(PROMPT)
