@@ -230,6 +230,13 @@ void TerminalRenderer::paint_border(std::string& out)
     m_cursor_row = m_cursor_column = 0;
 }
 
+bool TerminalRenderer::scroll_keeps_border(std::uint8_t attr) const
+{
+    // The terminal scrolls whole rows, border included, and paints the rows
+    // it brings in with the scroll's background.
+    return m_size.columns <= m_columns || blank_sgr(m_border) == blank_sgr(background(attr));
+}
+
 void TerminalRenderer::scroll_rows(int n, std::uint8_t attr, std::string& out)
 {
     // Terminals fill the new rows with the background in force (BCE).
@@ -265,9 +272,10 @@ std::string TerminalRenderer::frame(const VideoMemory& video, TerminalSize size)
         m_columns = video.columns();
         m_border = video.border();
         full_redraw(video, out);
-    } else if (!cleared && scrolled >= 1 && scrolled < scroll_rows_bottom && m_size.rows >= scroll_rows_bottom &&
-               m_options.clearing == Clearing::background_erase) {
-        scroll_rows(static_cast<int>(scrolled), video.cell(scroll_rows_bottom, m_columns).attr, out);
+    } else if (const std::uint8_t attr = video.cell(scroll_rows_bottom, m_columns).attr;
+               !cleared && scrolled >= 1 && scrolled < scroll_rows_bottom && m_size.rows >= scroll_rows_bottom &&
+               m_options.clearing == Clearing::background_erase && scroll_keeps_border(attr)) {
+        scroll_rows(static_cast<int>(scrolled), attr, out);
         draw_cells(video, Redraw::changed, out);
     } else if (cleared || scrolled != 0) {
         // After a clear or a long scroll, redrawing from a blank terminal

@@ -37,6 +37,9 @@ private:
     int visible_columns() const;
     // Clears the terminal and draws every cell that the clear left wrong.
     void full_redraw(const VideoMemory& video, std::string& out);
+    // True when a scroll whose new rows are blank in attr leaves any border
+    // to the right of the screen in its own colour.
+    bool scroll_keeps_border(std::uint8_t attr) const;
     // Scrolls terminal rows 1..24 up by n, the new rows blank in attr.
     void scroll_rows(int n, std::uint8_t attr, std::string& out);
     void draw_cells(const VideoMemory& video, Redraw redraw, std::string& out);

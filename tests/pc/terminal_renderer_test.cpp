@@ -216,6 +216,41 @@ TEST_F(TerminalRendererTest, ScrollAfterAClearOrBeyondTheAreaIsRedrawn)
     EXPECT_EQ(cleared.find("\x1b[1;24r"), std::string::npos) << visible(cleared);
 }
 
+TEST_F(TerminalRendererTest, ScrollBesideABorderOfAnotherColourIsNotScrolledByTheTerminal)
+{
+    // The terminal would bring in whole rows in the scroll's background,
+    // border and all; the border keeps its colour only when that is its own.
+    const struct {
+        const char* name;
+        pc::TerminalSize size;
+        int mode;
+        std::uint8_t border;
+        std::uint8_t attr;
+        bool region;
+    } cases[] = {
+        {"no border area", {80, 25}, 3, 4, 0x17, true},
+        {"border of the same colour", {100, 25}, 3, 1, 0x17, true},
+        {"border of another colour", {100, 25}, 3, 0, 0x17, false},
+        {"bright border", {100, 25}, 3, 9, 0x17, false},
+        {"forty columns", {80, 25}, 1, 0, 0x37, false},
+        {"forty columns, same colour", {80, 25}, 1, 3, 0x37, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_video = pc::VideoMemory{};
+        m_renderer = pc::TerminalRenderer{};
+        m_size = c.size;
+        m_video.set_mode(c.mode);
+        m_video.set_border(c.border);
+        for (int row = 1; row <= 24; ++row)
+            write_text(m_video, row, 1, "ROW " + std::to_string(row));
+        next();
+        m_video.scroll_up(1, 24, c.attr);
+        const std::string out = next();
+        EXPECT_EQ(out.find("\x1b[1;24r") != std::string::npos, c.region) << visible(out);
+    }
+}
+
 TEST_F(TerminalRendererTest, ClearOfAFullScreenIsOneTerminalClear)
 {
     for (int row = 1; row <= 24; ++row)
