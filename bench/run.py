@@ -65,7 +65,8 @@ def log(message):
 
 # ---------------------------------------------------------------- the screen
 
-TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])|\x1b([^\[])|([\x00-\x1a\x1c-\x1f])|([^\x00-\x1f]+)")
+TOKEN = re.compile(rb"\x1b\[([0-9;?<>=]*)([ -/]*)([@-~])|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b([^\[\]])"
+                   rb"|([\x00-\x1a\x1c-\x1f])|([^\x00-\x1f]+)")
 
 
 def complete_utf8_length(data):
@@ -112,6 +113,8 @@ class Screen:
                 self._escape(m.group(4))
             elif m.group(5) is not None:
                 self._control(m.group(5)[0])
+            elif m.group(6) is None:
+                pass  # an operating-system command: nothing on the screen
             else:
                 text = m.group(6)
                 if m.end() == len(data):
@@ -127,6 +130,8 @@ class Screen:
         elif final == b"8":
             self.row, self.column = self.saved
             self.wrap_pending = False
+        elif final in (b">", b"="):
+            pass  # keypad mode
         else:
             raise ValueError(f"unknown escape sequence ESC {final!r}")
 
@@ -173,6 +178,8 @@ class Screen:
             return
         if intermediate:
             raise ValueError(f"unknown sequence CSI {params}{intermediate}{final}")
+        if params[:1] in ("<", ">", "=") or (params.startswith("?") and final in "sr"):
+            return  # keyboard protocol, saved and restored modes: nothing on the screen
         if params.startswith("?") and final in "hl":
             if params == "?25":
                 self.cursor_visible = final == "h"
