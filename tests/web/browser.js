@@ -1,0 +1,110 @@
+// The browser tests' helper: serves the built site on the loopback address,
+// starts Debian's headless Chromium through puppeteer-core, and reads the
+// page's screen through its test hook.
+'use strict';
+const fs = require('node:fs');
+const fsp = require('node:fs/promises');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = process.env.MIRQUON_SITE ||
+    path.resolve(__dirname, '..', '..', 'build', 'web', 'site');
+const chromium = process.env.MIRQUON_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.bin': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+};
+
+// A static server for the site, as python3 -m http.server would be; it counts
+// the bytes it sends.
+async function serve() {
+    const server = http.createServer(async (request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const file = path.join(site, name === '/' ? 'index.html' : name);
+        try {
+            if (!file.startsWith(site))
+                throw new Error('outside the site');
+            const body = await fsp.readFile(file);
+            response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                'Cache-Control': 'no-store' });
+            response.end(body);
+            server.sent += body.length;
+        } catch (e) {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    server.sent = 0;
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    server.url = `http://127.0.0.1:${server.address().port}/`;
+    return server;
+}
+
+// Headless Chromium with a fresh profile; no sandbox only when running as root.
+async function launch() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mirquon-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required',
+        '--window-size=1024,768'];
+    if (process.getuid && process.getuid() === 0)
+        args.push('--no-sandbox');
+    const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+        defaultViewport: { width: 1024, height: 768 } });
+    browser.profile = profile;
+    return browser;
+}
+
+// One page of the game: the server, the browser, every request it made.
+class Game {
+    static async open() {
+        const game = new Game();
+        game.server = await serve();
+        game.browser = await launch();
+        game.page = await game.browser.newPage();
+        game.requests = [];
+        game.errors = [];
+        game.page.on('request', (r) => game.requests.push(r.url()));
+        game.page.on('pageerror', (e) => game.errors.push(String(e)));
+        await game.page.goto(game.server.url);
+        await game.until_state('waiting');
+        return game;
+    }
+
+    async close() {
+        await this.browser.close();
+        fs.rmSync(this.browser.profile, { recursive: true, force: true, maxRetries: 5 });
+        await new Promise((resolve) => this.server.close(resolve));
+    }
+
+    rows() { return this.page.evaluate(() => window.mirquon.rows()); }
+    state() { return this.page.evaluate(() => window.mirquon.state()); }
+    frame() { return this.page.evaluate(() => window.mirquon.frame()); }
+
+    // Waits until the program is in the state (waiting, pausing, ended ...).
+    async until_state(state, timeout = 10000) {
+        await this.page.waitForFunction((s) => window.mirquon && window.mirquon.state() === s,
+            { timeout, polling: 20 }, state);
+    }
+
+    // Waits until some row matches the pattern; gives the rows.
+    async until_row(pattern, timeout = 10000) {
+        await this.page.waitForFunction((source) => window.mirquon &&
+            window.mirquon.rows().some((r) => new RegExp(source).test(r)),
+            { timeout, polling: 20 }, pattern.source);
+        return this.rows();
+    }
+
+    // Types text with real key events, then Enter when asked.
+    async type(text) { await this.page.keyboard.type(text); }
+    async press(key, modifiers = []) {
+        for (const m of modifiers) await this.page.keyboard.down(m);
+        await this.page.keyboard.press(key);
+        for (const m of modifiers.reverse()) await this.page.keyboard.up(m);
+    }
+}
+
+module.exports = { Game, serve, launch, site };

@@ -1,0 +1,146 @@
+// The page: loads the font and the program, feeds KeyboardEvents (and the
+// on-screen keyboard's text) to it, gives finished lines to the screen
+// reader, holds the mute switch and the new-game button, and offers the
+// test hook. The screen, the sound and the program are modules of their own.
+
+// Modifier bits as pc/key_table.h counts them.
+const modifier = { shift: 1, alt: 2, ctrl: 4 };
+// Lines the screen reader's log keeps.
+const log_length = 40;
+
+// The code point of a key's character, or 0 when it names a key ("Enter").
+function key_character(key) {
+    const points = [...key];
+    return points.length === 1 ? points[0].codePointAt(0) : 0;
+}
+
+// Keys that stay the browser's: its developer tools and the system's own.
+function browser_keeps(e) {
+    if (e.metaKey)
+        return true;
+    return e.ctrlKey && e.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].includes(e.code);
+}
+
+// Keys the PC never reports by themselves.
+const modifier_keys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Fn', 'Hyper', 'Super', 'Dead', 'Process', 'Unidentified']);
+
+async function start_page() {
+    const canvas = document.getElementById('screen');
+    const log = document.getElementById('lines');
+    const typing = document.getElementById('typing');
+    const mute = document.getElementById('mute');
+    const again = document.getElementById('again');
+
+    const [wasm, font] = await Promise.all([
+        WebAssembly.compileStreaming(fetch('mirquon.wasm')),
+        fetch('font-8x16.bin').then((r) => r.arrayBuffer()),
+    ]);
+    const speaker = new Speaker();
+    let screen = null;
+    let program = null;
+    const page = {
+        // The screen starts with the first frame, in the program's own PC colours.
+        present: (frame) => {
+            if (screen === null)
+                screen = new TextScreen(canvas, new Uint8Array(font), program.palette());
+            screen.draw(frame);
+        },
+        announce: (text) => {
+            const line = document.createElement('p');
+            line.textContent = text;
+            log.append(line);
+            while (log.childElementCount > log_length)
+                log.firstElementChild.remove();
+        },
+        tone: (frequency, milliseconds) => speaker.tone(frequency, milliseconds),
+        silence: () => speaker.silence(),
+        ended: () => {
+            speaker.silence();
+            again.hidden = false;
+        },
+    };
+
+    async function new_game() {
+        again.hidden = true;
+        program = new Program(wasm, page);
+        await program.start();
+        if (screen === null)
+            throw new Error('the program drew nothing');
+    }
+
+    mute.checked = speaker.muted;
+    mute.addEventListener('change', () => speaker.set_muted(mute.checked));
+    again.addEventListener('click', () => { new_game(); canvas.focus(); });
+
+    document.addEventListener('keydown', (e) => {
+        if (e.target === mute || e.target === again || browser_keeps(e) || e.isComposing)
+            return;
+        if (modifier_keys.has(e.key))
+            return;
+        speaker.unlock();
+        if (program.ended) {
+            e.preventDefault();
+            new_game();
+            return;
+        }
+        const known = e.code in pc_scan_codes;
+        const character = key_character(e.key);
+        if (!known && character === 0 && !/^F\d+$/.test(e.key)) {
+            console.debug('not a key of the PC keyboard:', e.code, e.key);
+            return;
+        }
+        const alt_graph = e.getModifierState && e.getModifierState('AltGraph');
+        const modifiers = (e.shiftKey ? modifier.shift : 0) |
+            (e.altKey && !alt_graph ? modifier.alt : 0) |
+            (e.ctrlKey && !alt_graph ? modifier.ctrl : 0);
+        if (program.key(known ? pc_scan_codes[e.code] : 0, character, modifiers))
+            e.preventDefault();
+    });
+
+    // On a touch screen a tap brings up the on-screen keyboard, whose text
+    // arrives as input events rather than keys.
+    canvas.addEventListener('pointerdown', (e) => {
+        speaker.unlock();
+        if (e.pointerType !== 'mouse')
+            typing.focus();
+        else
+            canvas.focus();
+    });
+    typing.addEventListener('input', (e) => {
+        const text = typing.value;
+        typing.value = '';
+        if (program.ended) {
+            new_game();
+            return;
+        }
+        if (e.inputType === 'insertLineBreak')
+            program.key(pc_scan_codes.Enter, 0, 0);
+        else if (e.inputType === 'deleteContentBackward')
+            program.key(pc_scan_codes.Backspace, 0, 0);
+        for (const ch of text)
+            program.key(ch === '\n' ? pc_scan_codes.Enter : 0, ch === '\n' ? 0 : ch.codePointAt(0), 0);
+    });
+
+    // The test hook: the video memory, the drawn screen and the program's state.
+    window.mirquon = {
+        rows: () => {
+            const saved = screen.frame.slice();
+            screen.frame.set(program.frame());
+            const rows = screen.rows();
+            screen.frame.set(saved);
+            return rows;
+        },
+        frame: () => Array.from(program.frame()),
+        shown_rows: () => screen.rows(),
+        state: () => program.state(),
+        draws: () => screen.draws,
+        lines: () => Array.from(log.children, (p) => p.textContent),
+        muted: () => speaker.muted,
+    };
+
+    await new_game();
+    canvas.focus();
+}
+
+start_page();
