@@ -39,6 +39,8 @@ async function start_page() {
     const speaker = new Speaker();
     let screen = null;
     let program = null;
+    // The tones the program asked for, sounded or not, for the test hook.
+    const tones = [];
     const page = {
         // The screen starts with the first frame, in the program's own PC colours.
         present: (frame) => {
@@ -53,7 +55,10 @@ async function start_page() {
             while (log.childElementCount > log_length)
                 log.firstElementChild.remove();
         },
-        tone: (frequency, milliseconds) => speaker.tone(frequency, milliseconds),
+        tone: (frequency, milliseconds) => {
+            tones.push({ frequency, milliseconds });
+            speaker.tone(frequency, milliseconds);
+        },
         silence: () => speaker.silence(),
         ended: () => {
             speaker.silence();
@@ -137,6 +142,7 @@ async function start_page() {
         draws: () => screen.draws,
         lines: () => Array.from(log.children, (p) => p.textContent),
         muted: () => speaker.muted,
+        tones: () => tones.slice(),
     };
 
     await new_game();
