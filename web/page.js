@@ -83,7 +83,9 @@ async function start_page() {
             return;
         if (modifier_keys.has(e.key))
             return;
-        speaker.unlock();
+        // Opening the audio context takes a while: the echo goes first. The
+        // key's permission to start sound outlasts the handler.
+        setTimeout(() => speaker.unlock(), 0);
         if (program.ended) {
             e.preventDefault();
             new_game();
@@ -143,6 +145,7 @@ async function start_page() {
         lines: () => Array.from(log.children, (p) => p.textContent),
         muted: () => speaker.muted,
         tones: () => tones.slice(),
+        sound: () => (speaker.context ? speaker.context.state : 'none'),
     };
 
     await new_game();

@@ -151,7 +151,9 @@ class TextScreen {
             return;
         const now = performance.now();
         const period = cursor_phase_frames * vga_frame_ms;
-        const next = (Math.floor(now / period) + 1) * period;
+        // The phase boundary nearest now is the current one, so a timer that
+        // fires a little early does not fire twice.
+        const next = (Math.round(now / period) + 1) * period;
         this.timer = setTimeout(() => {
             this.timer = null;
             const frames = Math.floor(performance.now() / vga_frame_ms + 0.5);

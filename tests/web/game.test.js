@@ -226,9 +226,13 @@ test('PC keys: editing keys act on the reply, refused keys sound the falling ton
     }
 });
 
-test('the mute switch is remembered across visits', async () => {
+test('sound starts with the first key, and the mute switch is remembered across visits', async () => {
     const game = await Game.open();
     try {
+        assert.equal(await game.page.evaluate(() => window.mirquon.sound()), 'none');
+        await game.type('1');
+        await game.page.waitForFunction(() => window.mirquon.sound() === 'running', { timeout: 5000 });
+        await game.press('Escape');
         assert.equal(await game.page.evaluate(() => window.mirquon.muted()), false);
         await game.page.click('#mute');
         assert.equal(await game.page.evaluate(() => window.mirquon.muted()), true);
