@@ -81,6 +81,9 @@ async function start_page() {
     document.addEventListener('keydown', (e) => {
         if (e.target === mute || e.target === again || browser_keeps(e) || e.isComposing)
             return;
+        // Shift+Tab leaves the screen for the page's controls, for the keyboard alone.
+        if (e.key === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey)
+            return;
         if (modifier_keys.has(e.key))
             return;
         // Opening the audio context takes a while: the echo goes first. The

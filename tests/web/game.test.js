@@ -234,6 +234,13 @@ test('sound starts with the first key, and the mute switch is remembered across 
         await game.page.waitForFunction(() => window.mirquon.sound() === 'running', { timeout: 5000 });
         await game.press('Escape');
         assert.equal(await game.page.evaluate(() => window.mirquon.muted()), false);
+        // With the keyboard alone: Shift+Tab reaches the switch, Space turns it.
+        await game.press('Tab', ['Shift']);
+        assert.equal(await game.page.evaluate(() => document.activeElement.id), 'mute');
+        await game.press('Space');
+        assert.equal(await game.page.evaluate(() => window.mirquon.muted()), true);
+        await game.page.click('#mute');
+        assert.equal(await game.page.evaluate(() => window.mirquon.muted()), false);
         await game.page.click('#mute');
         assert.equal(await game.page.evaluate(() => window.mirquon.muted()), true);
         await game.page.reload();
