@@ -101,9 +101,12 @@ void BrowserHost::present(Prompt prompt)
         announce(m_lines.prompt(m_video));
 }
 
-void BrowserHost::leave(pc::Ending, int status)
+void BrowserHost::leave(pc::Ending ending, int status)
 {
-    present(Prompt::skip);
+    // A normal exit sets the start mode again, which blanks the video memory;
+    // the page keeps the farewell it last drew, so the final screen stays.
+    if (ending != pc::Ending::normal)
+        present(Prompt::skip);
     page_leave(status);
 }
 

@@ -138,9 +138,9 @@ test('a game of three questions: right, wrong, the leave dialogue, the score, th
         await game.until_state('waiting');
         await game.type('q');
         await game.until_state('ended');
-        // The final screen stays as the program left it (the start mode set
-        // again, as on the terminal), with the button for a new game.
-        assert.deepEqual(await game.page.evaluate(() => window.mirquon.shown_rows()), await game.rows());
+        // The farewell stays on the page after the program has ended, with
+        // the button for a new game.
+        assert.deepEqual(await game.page.evaluate(() => window.mirquon.shown_rows()), farewell);
         assert.equal(await game.page.$eval('#again', (b) => b.hidden), false);
         // A key starts a new game, without a reload.
         await game.page.evaluate(() => { window.not_reloaded = true; });
