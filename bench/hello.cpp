@@ -1,5 +1,5 @@
-// The reference for the start-up measurement: a C++ hello-world that
-// bench/run.py builds with the compiler and flags of the quiz.
+// The floor for the start-up measurement: a C++ hello-world, built with the
+// quiz's compile and link options (bench/CMakeLists.txt).
 #include <iostream>
 
 int main() { std::cout << "hello, world\n"; }
