@@ -14,9 +14,12 @@ typedef struct _snd_pcm snd_pcm_t;
 
 namespace pc {
 
+struct AlsaLibrary;
+
 class AlsaOutput final : public SoundOutput {
 public:
-    // Opens and sets up the device; when that fails the output is unavailable.
+    // Loads libasound if need be, opens and sets up the device; when either
+    // fails the output is unavailable.
     explicit AlsaOutput(const char* device = "default");
     ~AlsaOutput() override;
     AlsaOutput(const AlsaOutput&) = delete;
@@ -37,6 +40,7 @@ private:
     bool feed();
     void close_device();
 
+    const AlsaLibrary* m_alsa = nullptr;
     snd_pcm_t* m_pcm = nullptr;
     unsigned m_rate = 0;
     std::vector<std::int16_t> m_samples;

@@ -1,5 +1,5 @@
-// Picks the sound output once, at start: ALSA when the build has it and the
-// device opens, the bell otherwise.
+// Picks the sound output once, at the first tone: ALSA when the build has
+// it, libasound loads and the device opens, the bell otherwise.
 #include "pc/bell_output.h"
 
 #if MIRQUON_HAVE_ALSA

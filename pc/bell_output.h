@@ -17,7 +17,8 @@ public:
     bool pump() override { return false; }
 };
 
-// The ALSA "default" device when it opens, otherwise a BellOutput.
+// The ALSA "default" device when libasound loads and the device opens,
+// otherwise a BellOutput.
 std::unique_ptr<SoundOutput> open_sound_output();
 
 }  // namespace pc

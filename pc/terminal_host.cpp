@@ -336,7 +336,7 @@ void TerminalHost::pump(Clock::time_point deadline)
             timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
 
         // A tone the device could not take at once is handed over as it plays.
-        if (m_sound->pump())
+        if (m_sound && m_sound->pump())
             timeout = std::min(timeout, 10);
 
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
@@ -422,6 +422,8 @@ void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
     // A break silences tones; the caller takes it before anything more sounds.
     if (g_break_pending)
         return;
+    if (!m_sound)
+        m_sound = open_sound_output();
     if (!m_sound->start(divisor, ticks))
         write_all("\a");  // no sound device: the terminal's bell stands in
     m_tone_end = Clock::now() + std::chrono::duration_cast<Clock::duration>(tone_length(ticks));
@@ -430,7 +432,8 @@ void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
 void TerminalHost::silence()
 {
     m_tone_end = Clock::now();
-    m_sound->stop();
+    if (m_sound)
+        m_sound->stop();
 }
 
 void TerminalHost::leave(Ending, int status)

@@ -76,8 +76,9 @@ private:
     std::deque<Keystroke> m_queue;
     Clock::time_point m_start;
     Clock::time_point m_tone_end;
-    // The sound device, or the bell output when there is none; opened once.
-    std::unique_ptr<SoundOutput> m_sound = open_sound_output();
+    // The sound device, or the bell output when there is none; opened at
+    // the first tone, since a game may end without one.
+    std::unique_ptr<SoundOutput> m_sound;
     TerminalSize m_size;
     Fit m_fit = Fit::fits;
     Notice m_notice = Notice::absent;
