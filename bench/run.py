@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs every MIRQUON measurement and writes the table to docs/performance.md.
 
-The terminal figures come from the real binary in a pseudo-terminal of 80 x 25;
-the byte bound comes from bench/game_bytes and the engine figure from
-bench/engine_bench (Google Benchmark). With --smoke each measurement runs very
-briefly, as a check for CI, and nothing is written.
+The terminal figures come from the real binary in a pseudo-terminal of 80 x 25:
+start-up and key to echo from bench/pty_timer (C++), each against its floor in
+the same run; the rest read by this script. The byte bound comes from
+bench/game_bytes, the tone figures from bench/tone_start and the engine figure
+from bench/engine_bench (Google Benchmark). With --smoke each measurement runs
+very briefly, as a check for CI, and nothing is written.
 
     python3 bench/run.py            # configures and builds build/release if needed
     python3 bench/run.py --smoke
@@ -19,10 +21,12 @@ import platform
 import re
 import select
 import shlex
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -36,14 +40,24 @@ ANSWER_PROMPT = "ENTER YOUR ANSWER"
 AGAIN_PROMPT = "           DO YOU WANT TO TRY AGAIN? "
 FAREWELL_LAST = "Press any key to exit"
 
-# The title frame has fully arrived once the set-up prompt is followed by the
-# cursor's move past its trailing blank.
-TITLE_DONE = re.compile(rb"HOW MANY QUESTIONS SHALL I DO\?(?: |\x1b\[\d+;32H)")
-GOOD_LUCK = b"GOOD LUCK!"
-HELLO_TEXT = b"hello, world"
-
 # VmHWM may grow by this much over 10,000 runs (a few pages of allocator slack).
 MEMORY_ALLOWANCE_KIB = 64
+
+# The goals: start-up within this ratio of the hello-world built as the quiz
+# is, the whole game's peak resident size, and the first tone's start no later
+# than this after a later tone's.
+START_RATIO_GOAL = 1.3
+GAME_PEAK_GOAL_KIB = 2560
+FIRST_TONE_GOAL_MS = 2.0
+
+# The children's terminal, the same for every run and every program: an
+# xterm of 16 colours, the profile bench/game_bytes renders for.
+CHILD_ENV = {k: v for k, v in os.environ.items()
+             if k not in ("COLORTERM", "STY", "TMUX", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION")}
+CHILD_ENV["TERM"] = "xterm"
+
+TOOLS = ["mirquon", "engine_bench", "game_bytes", "pty_timer", "hello_floor", "hello_shared", "echo_floor",
+         "tone_start"]
 
 
 class Plan:
@@ -51,9 +65,10 @@ class Plan:
 
     def __init__(self, smoke):
         self.smoke = smoke
-        self.start_runs = 3 if smoke else 30
+        self.start_pairs = 5 if smoke else 100
         self.game_questions = 3 if smoke else 210
         self.latency_keys = 40 if smoke else 1000
+        self.tone_runs = 2 if smoke else 30
         self.idle_seconds = 0.5 if smoke else 5.0
         self.repeat_runs = 20 if smoke else 10000
         self.repeat_first = 10 if smoke else 100
@@ -240,7 +255,7 @@ class Session:
                 os.close(stamp_read)
                 os.login_tty(slave)
                 os.write(stamp_write, time.monotonic_ns().to_bytes(8, "little"))
-                os.execv(argv[0], argv)
+                os.execve(argv[0], argv, CHILD_ENV)
             finally:
                 os._exit(127)
         os.close(slave)
@@ -365,9 +380,8 @@ def build(build_dir):
     if cache_value(build_dir, "MIRQUON_BENCH") != "ON":
         sys.exit(f"{build_dir} is configured without the benchmarks: install libbenchmark-dev "
                  "(Google Benchmark) and configure again with -DMIRQUON_BENCH=ON")
-    log("building mirquon, engine_bench and game_bytes")
-    run(["cmake", "--build", build_dir, "--target", "mirquon", "engine_bench", "game_bytes"],
-        stdout=subprocess.DEVNULL)
+    log("building " + ", ".join(TOOLS))
+    run(["cmake", "--build", build_dir, "--target", *TOOLS], stdout=subprocess.DEVNULL)
 
 
 def cache_value(build_dir, name):
@@ -378,27 +392,21 @@ def cache_value(build_dir, name):
     return ""
 
 
-def build_hello(build_dir):
-    """Builds bench/hello.cpp with the compiler and flags main.cpp was built
-    with; the compiler and the flags."""
+def compiler_and_flags(build_dir):
+    """The compiler and the compile flags main.cpp was built with."""
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
     entry = next(e for e in entries if os.path.realpath(e["file"]) == os.path.join(ROOT, "main.cpp"))
     words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-    compiler, flags = words[0], []
-    skip = False
-    for word in words[1:]:
-        if skip:
-            skip = False
-        elif word == "-o":
-            skip = True
-        elif word != "-c" and os.path.realpath(os.path.join(entry["directory"], word)) != os.path.join(ROOT, "main.cpp"):
-            flags.append(word)
-    link_flags = shlex.split(cache_value(build_dir, "CMAKE_EXE_LINKER_FLAGS"))
-    out = os.path.join(build_dir, "bench", "hello")
-    run([compiler, *flags, os.path.join(ROOT, "bench", "hello.cpp"), *link_flags, "-o", out],
-        cwd=entry["directory"])
-    return out, compiler, flags
+    return words[0], words[1:]
+
+
+def link_flags(build_dir):
+    """The options the quiz was linked with, as Ninja was told them."""
+    with open(os.path.join(build_dir, "build.ninja")) as f:
+        text = f.read()
+    m = re.search(r"(?m)^build mirquon: .*\n(?:  .*\n)*?  LINK_FLAGS = (.*)$", text)
+    return m.group(1).split() if m else []
 
 
 # ------------------------------------------------------------ measurements
@@ -413,15 +421,6 @@ def percentile(values, p):
     return ordered[max(0, math.ceil(p / 100 * len(ordered)) - 1)]
 
 
-def start_once(argv, done):
-    session = Session(argv, raw_only=True)
-    try:
-        end = session.wait_until(lambda: done(session.raw), "the first screen", timeout=10)
-        return (end - session.exec_time_ns()) / 1e6
-    finally:
-        session.kill()
-
-
 def reach_farewell(session):
     """Answers no at the try-again prompt and waits for the farewell screen."""
     session.send("n\r")
@@ -429,19 +428,27 @@ def reach_farewell(session):
                        "the farewell screen")
 
 
-def measure_start_up(binary, hello, plan):
-    log(f"start-up: {plan.start_runs} runs each of mirquon and hello-world")
-    quiz, reference = [], []
-    title_done = lambda raw: GOOD_LUCK in raw and TITLE_DONE.search(raw) is not None
-    hello_done = lambda raw: HELLO_TEXT in raw
-    # One of each first, not counted, so both start from a warm cache.
-    start_once([binary], title_done)
-    start_once([hello], hello_done)
-    for _ in range(plan.start_runs):
-        reference.append(start_once([hello], hello_done))
-        quiz.append(start_once([binary], title_done))
-    return {"quiz_ms": median(quiz), "hello_ms": median(reference), "ratio": median(quiz) / median(reference),
-            "runs": plan.start_runs}
+def pty_timer(tools_dir, *args):
+    """Runs bench/pty_timer; its samples in microseconds by (who, what)."""
+    out = subprocess.run([os.path.join(tools_dir, "pty_timer"), *map(str, args)], check=True,
+                         capture_output=True, text=True, env=CHILD_ENV).stdout
+    samples = {}
+    for line in out.splitlines():
+        who, what, ns = line.split()
+        samples.setdefault((who, what), []).append(int(ns) / 1e3)
+    return samples
+
+
+def measure_start_up(binary, tools_dir, plan):
+    """Fork to the completed title against a hello-world, in interleaved
+    pairs: one built as the quiz is, one with the shared libstdc++."""
+    figures = {"pairs": plan.start_pairs}
+    for floor in ("hello_floor", "hello_shared"):
+        log(f"start-up: {plan.start_pairs} pairs of mirquon and {floor}")
+        samples = pty_timer(tools_dir, "start", plan.start_pairs, binary, os.path.join(tools_dir, floor))
+        quiz, hello = median(samples[("program", "start")]) / 1e3, median(samples[("floor", "start")]) / 1e3
+        figures[floor] = {"quiz_ms": quiz, "hello_ms": hello, "ratio": quiz / hello}
+    return figures
 
 
 def last_question_number(screen):
@@ -484,40 +491,17 @@ def measure_game(binary, tools_dir, plan):
     return {"questions": n, "pty_bytes": session.total, "tool": figures, "peak_kib": peak}
 
 
-def measure_latency(binary, plan):
-    """Key-to-echo times at the count prompt: digits in blocks of 20, each
-    block taken back with Backspace. Leaves the session waiting at the prompt."""
-    log(f"latency: {plan.latency_keys} digits and as many Backspaces")
-    session = Session([binary])
-    try:
-        session.wait_prompt(COUNT_PROMPT)
-        screen = session.screen
-        row, first = screen.row, screen.column
-        digits, backspaces = [], []
-        block = 20
-        while len(digits) < plan.latency_keys:
-            typed = min(block, plan.latency_keys - len(digits))
-            for i in range(typed):
-                key = "1234567890"[(len(digits)) % 10]
-                column = first + i
-                sent = time.monotonic_ns()
-                session.send(key)
-                at = session.wait_until(lambda: screen.cells[row - 1][column - 1] == key
-                                        and (screen.row, screen.column) == (row, column + 1), "a digit's echo")
-                digits.append((at - sent) / 1e3)
-            for i in range(typed, 0, -1):
-                column = first + i - 1
-                sent = time.monotonic_ns()
-                session.send(b"\x7f")
-                at = session.wait_until(lambda: screen.cells[row - 1][column - 1] == " "
-                                        and (screen.row, screen.column) == (row, column), "a Backspace's echo")
-                backspaces.append((at - sent) / 1e3)
-    except BaseException:
-        session.kill()
-        raise
-    result = {"keys": len(digits), "median_us": median(digits), "p99_us": percentile(digits, 99),
-              "bs_median_us": median(backspaces), "bs_p99_us": percentile(backspaces, 99)}
-    return session, result
+def measure_latency(binary, tools_dir, plan):
+    """Key-to-echo times at the count prompt against the echo program's:
+    digits in blocks of 20, each block taken back with Backspace."""
+    log(f"latency: {plan.latency_keys} digits and as many Backspaces, against the echo program")
+    samples = pty_timer(tools_dir, "echo", plan.latency_keys, binary, os.path.join(tools_dir, "echo_floor"))
+    result = {"keys": plan.latency_keys}
+    for who in ("program", "floor"):
+        for what in ("digit", "backspace"):
+            values = samples[(who, what)]
+            result[(who, what)] = {"median_us": median(values), "p99_us": percentile(values, 99)}
+    return result
 
 
 def cpu_figures(session):
@@ -529,10 +513,12 @@ def cpu_figures(session):
     return ticks, on_cpu_ns, switches
 
 
-def measure_idle(session, plan):
+def measure_idle(binary, plan):
     """CPU used while the program waits at the count prompt."""
     log(f"idle: {plan.idle_seconds:g} s waiting for a key")
+    session = Session([binary])
     try:
+        session.wait_prompt(COUNT_PROMPT)
         time.sleep(0.2)
         while session.read_some(0) is not None and not session.eof:
             pass
@@ -548,6 +534,48 @@ def measure_idle(session, plan):
     tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
     return {"seconds": plan.idle_seconds, "cpu_ms": (ticks1 - ticks0) * tick_ms, "tick_ms": tick_ms,
             "on_cpu_us": (cpu1 - cpu0) / 1e3, "wakeups": switches1 - switches0, "quiet": quiet}
+
+
+def measure_floor_memory(tools_dir):
+    """VmHWM of the echo program, built as the quiz is, once it is ready."""
+    session = Session([os.path.join(tools_dir, "echo_floor")], raw_only=True)
+    try:
+        session.wait_until(lambda: b"ready" in session.raw, "the echo program")
+        return session.status_kib("VmHWM")
+    finally:
+        session.kill()
+
+
+def measure_tones(tools_dir, plan):
+    """The first tone's start against a later one's, in fresh processes: with
+    the machine's own ALSA configuration, and with one whose default device
+    is a file plugin, so a device opens even on a machine without sound."""
+    log(f"tones: {plan.tone_runs} fresh processes for each ALSA configuration")
+    scratch = tempfile.mkdtemp(prefix="mirquon-tones-")
+    conf = os.path.join(scratch, "asound.conf")
+    with open(conf, "w") as f:
+        f.write('pcm.!default {\n    type file\n    slave.pcm { type null }\n    file "/dev/null"\n'
+                '    format "raw"\n}\n')
+    figures = {}
+    try:
+        for name, extra in (("machine", {}), ("file", {"ALSA_CONFIG_PATH": conf})):
+            first, later, sounding = [], [], set()
+            for _ in range(plan.tone_runs):
+                out = subprocess.run([os.path.join(tools_dir, "tone_start")], check=True, capture_output=True,
+                                     text=True, env={**CHILD_ENV, **extra}).stdout
+                for line in out.splitlines():
+                    what, value = line.split()
+                    if what == "first":
+                        first.append(int(value) / 1e6)
+                    elif what == "later":
+                        later.append(int(value) / 1e6)
+                    else:
+                        sounding.add(value == "1")
+            figures[name] = {"first_ms": median(first), "later_ms": median(later), "sounding": any(sounding),
+                             "runs": plan.tone_runs}
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return figures
 
 
 def measure_repeats(binary, plan):
@@ -606,7 +634,7 @@ def measure_engine(tools_dir, plan):
 
 # ------------------------------------------------------------- the report
 
-def machine(build_dir, compiler, flags, load_before):
+def machine(build_dir, compiler, flags, links, load_before):
     cpu = "unknown"
     with open("/proc/cpuinfo") as f:
         for line in f:
@@ -633,6 +661,7 @@ def machine(build_dir, compiler, flags, load_before):
         "System": system,
         "Compiler": version,
         "Flags": " ".join(f for f in flags if f.startswith(("-O", "-f", "-std", "-DNDEBUG", "-m"))),
+        "Link options": " ".join(links),
         "Build type": cache_value(build_dir, "CMAKE_BUILD_TYPE") or "unknown",
         "Python": platform.python_version(),
         "Load average": "%.2f at the start, %.2f at the end (1-minute)" % (load_before, os.getloadavg()[0]),
@@ -643,38 +672,91 @@ def thousands(n):
     return f"{n:,}"
 
 
+def goal(met, text):
+    return f"{text}: {'met' if met else 'NOT MET'}"
+
+
+def checks(results, smoke):
+    """What the run found wrong; the goals only count in a full run."""
+    problems = []
+    tool = results["game"]["tool"]
+    extra = results["game"]["pty_bytes"] - tool["frame_bytes"] - tool["bell_bytes"]
+    if not 0 <= extra <= 256:
+        problems.append(f"the pty got {results['game']['pty_bytes']} bytes but the frames and bells "
+                        f"come to {tool['frame_bytes'] + tool['bell_bytes']}: the two games differ")
+    if results["repeats"]["growth_kib"] > MEMORY_ALLOWANCE_KIB:
+        problems.append(f"VmHWM grew by {results['repeats']['growth_kib']} KiB over the repeated runs")
+    if not results["idle"]["quiet"]:
+        problems.append("the program wrote to the terminal while idle")
+    if smoke:
+        return problems
+    if results["start"]["hello_floor"]["ratio"] > START_RATIO_GOAL:
+        problems.append(f"start-up is {results['start']['hello_floor']['ratio']:.2f} times the hello-world's")
+    if results["game"]["peak_kib"] > GAME_PEAK_GOAL_KIB:
+        problems.append(f"the whole game's VmHWM is {results['game']['peak_kib']} KiB")
+    for name, t in results["tones"].items():
+        if t["first_ms"] - t["later_ms"] > FIRST_TONE_GOAL_MS:
+            problems.append(f"the first tone ({name} configuration) starts {t['first_ms'] - t['later_ms']:.2f} ms "
+                            "after a later one would")
+    return problems
+
+
 def table(results):
-    s, g, lat, idle, mem, eng = (results[k] for k in ("start", "game", "latency", "idle", "repeats", "engine"))
+    s, g, lat, idle, mem, eng, tones = (results[k] for k in
+                                        ("start", "game", "latency", "idle", "repeats", "engine", "tones"))
     tool = g["tool"]
     bound = tool["scroll_bound_bytes"]
+    same, shared = s["hello_floor"], s["hello_shared"]
     rows = [
-        ("Start-up: exec to the title screen, median of %d" % s["runs"],
-         f"{s['quiz_ms']:.2f} ms", f"C++ hello-world: {s['hello_ms']:.2f} ms", f"{s['ratio']:.2f}"),
-        (f"Bytes to the terminal, whole game of {g['questions']} questions (pty)",
-         thousands(g["pty_bytes"]), f"lower bound: {thousands(bound)}", f"{g['pty_bytes'] / bound:.2f}"),
-        ("Bytes, same game: frames from the renderer without a pty",
-         thousands(tool["frame_bytes"]), f"lower bound: {thousands(bound)}",
-         f"{tool['frame_bytes'] / bound:.2f}"),
-        ("Bytes, same game: frames against a bound that may not scroll",
-         thousands(tool["frame_bytes"]), f"cell bound: {thousands(tool['cell_bound_bytes'])}",
-         f"{tool['frame_bytes'] / tool['cell_bound_bytes']:.2f}"),
-        (f"Key to echo, digits at a prompt ({lat['keys']} keys)",
-         f"median {lat['median_us']:.0f} µs", f"99th percentile {lat['p99_us']:.0f} µs", ""),
-        (f"Key to echo, Backspace ({lat['keys']} keys)",
-         f"median {lat['bs_median_us']:.0f} µs", f"99th percentile {lat['bs_p99_us']:.0f} µs", ""),
-        (f"Idle: CPU in {idle['seconds']:g} s waiting for a key",
-         f"{idle['cpu_ms']:.0f} ms (utime+stime)",
-         f"{idle['on_cpu_us']:.0f} µs on CPU, {idle['wakeups']} wake-ups", ""),
+        (f"Start-up: fork to the title screen, median of {s['pairs']} pairs",
+         f"{same['quiz_ms']:.2f} ms", f"C++ hello-world built as the quiz is: {same['hello_ms']:.2f} ms",
+         f"{same['ratio']:.2f}", goal(same["ratio"] <= START_RATIO_GOAL, f"at most {START_RATIO_GOAL}")),
+        (f"Start-up, the same against a hello-world with the shared libstdc++ ({s['pairs']} pairs)",
+         f"{shared['quiz_ms']:.2f} ms", f"C++ hello-world, shared libstdc++: {shared['hello_ms']:.2f} ms",
+         f"{shared['ratio']:.2f}", ""),
+    ]
+    for what, name in (("digit", "digits at a prompt"), ("backspace", "Backspace")):
+        p, f = lat[("program", what)], lat[("floor", what)]
+        rows += [
+            (f"Key to echo, {name}, median ({lat['keys']} keys)", f"{p['median_us']:.0f} µs",
+             f"echo program: {f['median_us']:.0f} µs", f"{p['median_us'] / f['median_us']:.2f}", ""),
+            (f"Key to echo, {name}, 99th percentile", f"{p['p99_us']:.0f} µs",
+             f"echo program: {f['p99_us']:.0f} µs", f"{p['p99_us'] / f['p99_us']:.2f}", ""),
+        ]
+    rows += [
         (f"Peak resident size (VmHWM), whole game of {g['questions']} questions",
-         f"{thousands(g['peak_kib'])} KiB", "", ""),
+         f"{thousands(g['peak_kib'])} KiB", f"echo program: {thousands(results['floor_kib'])} KiB",
+         f"{g['peak_kib'] / results['floor_kib']:.2f}",
+         goal(g["peak_kib"] <= GAME_PEAK_GOAL_KIB, f"at most {thousands(GAME_PEAK_GOAL_KIB)} KiB")),
         (f"VmHWM after {mem['first_runs']} and after {thousands(mem['runs'])} runs answered Y",
          f"{thousands(mem['first_kib'])} KiB / {thousands(mem['last_kib'])} KiB",
-         f"growth {mem['growth_kib']} KiB (allowed {MEMORY_ALLOWANCE_KIB})", ""),
-        ("Engine: 210-question game in memory (Google Benchmark, median)",
-         f"{eng['game_ms']:.2f} ms per game", f"{eng['per_question_us']:.2f} µs per question", ""),
+         f"growth {mem['growth_kib']} KiB", "",
+         goal(mem["growth_kib"] <= MEMORY_ALLOWANCE_KIB, f"growth at most {MEMORY_ALLOWANCE_KIB} KiB")),
     ]
-    lines = ["| Measurement | Result | Against | Ratio |", "|---|---|---|---|"]
-    lines += [f"| {a} | {b} | {c} | {d} |" for a, b, c, d in rows]
+    for name, label in (("machine", "this machine's ALSA configuration"), ("file", "a file as the device")):
+        t = tones[name]
+        how = "the device opens" if t["sounding"] else "no device: the bell"
+        rows.append((f"First tone's start, {label} ({how}), median of {t['runs']}", f"{t['first_ms']:.3f} ms",
+                     f"a later tone's: {t['later_ms']:.3f} ms", "",
+                     goal(t["first_ms"] - t["later_ms"] <= FIRST_TONE_GOAL_MS,
+                          f"at most {FIRST_TONE_GOAL_MS:g} ms later")))
+    rows += [
+        (f"Bytes to the terminal, whole game of {g['questions']} questions (pty)",
+         thousands(g["pty_bytes"]), f"lower bound: {thousands(bound)}", f"{g['pty_bytes'] / bound:.2f}", ""),
+        ("Bytes, same game: frames from the renderer without a pty",
+         thousands(tool["frame_bytes"]), f"lower bound: {thousands(bound)}",
+         f"{tool['frame_bytes'] / bound:.2f}", ""),
+        ("Bytes, same game: frames against a bound that may not scroll",
+         thousands(tool["frame_bytes"]), f"cell bound: {thousands(tool['cell_bound_bytes'])}",
+         f"{tool['frame_bytes'] / tool['cell_bound_bytes']:.2f}", ""),
+        (f"Idle: CPU in {idle['seconds']:g} s waiting for a key",
+         f"{idle['cpu_ms']:.0f} ms (utime+stime)",
+         f"{idle['on_cpu_us']:.0f} µs on CPU, {idle['wakeups']} wake-ups", "", ""),
+        ("Engine: 210-question game in memory (Google Benchmark, median)",
+         f"{eng['game_ms']:.2f} ms per game", f"{eng['per_question_us']:.2f} µs per question", "", ""),
+    ]
+    lines = ["| Measurement | Result | Floor or bound | Ratio | Goal |", "|---|---|---|---|---|"]
+    lines += ["| " + " | ".join(row) + " |" for row in rows]
     return lines
 
 
@@ -696,12 +778,22 @@ def report_text(results, info):
         "",
         "## How each figure is taken",
         "",
-        "- Every terminal figure runs the release binary on a fresh pseudo-terminal of 80 x 25, read by this",
-        "  script in Python, so the start-up and latency figures include its side of the pseudo-terminal;",
-        "  other work on the machine shows in them (see the load average).",
-        "- Start-up: from the child's exec to the read that completes the title screen (\"GOOD LUCK!\" and the",
-        "  cursor placed after the set-up prompt), against a hello-world built with the same compiler and flags,",
-        "  runs interleaved.",
+        "- Every terminal figure runs the release binary on a fresh pseudo-terminal of 80 x 25 with",
+        "  `TERM=xterm` (16 colours); other work on the machine shows in them (see the load average). The floors",
+        "  are built by CMake in `bench/` with the quiz's compile and link options.",
+        f"- Start-up: `bench/pty_timer` (C++) opens the pseudo-terminal, takes the time and forks; the figure ends",
+        "  at the read that completes the title screen (\"GOOD LUCK!\" and the cursor placed after the set-up",
+        "  prompt), or for the hello-world the read of its one line. Pairs are interleaved, each program first",
+        "  in every other pair; the ratio is of the medians. The hello-world built as the quiz is takes",
+        "  libstdc++ in, as the quiz does; the second one has the shared libstdc++ a C++ program gets by default.",
+        "- Key to echo: `bench/pty_timer` writes a key and times the read that brings its echo; digits at the",
+        "  count prompt in blocks of 20, each block taken back with Backspace, in rounds of 100 keys that",
+        "  alternate with the same keys sent to `bench/echo_floor`, which only sets raw mode and writes back",
+        "  every byte it reads.",
+        f"- Tones: `bench/tone_start` in {results['tones']['machine']['runs']} fresh processes each, timing the first tone's start (loading",
+        "  libasound, opening the device, the samples handed over) and ten later ones, 60 ms apart: with the",
+        "  machine's own ALSA configuration, and with `ALSA_CONFIG_PATH` naming a file plugin as the default",
+        "  device, so a device opens even where there is no sound card.",
         f"- Bytes: count {g['questions']}, start 1, the answers a, b, c in turn, N, a key; every byte read from the",
         f"  pseudo-terminal up to the end: the frames and {hand_back} bytes of the host's own (the hand-back",
         "  of the terminal at the exit). `bench/game_bytes` plays the same game on the in-memory host, renders",
@@ -710,11 +802,11 @@ def report_text(results, info):
         "  move and rewriting the unchanged cells since the previous run. The lower bound may also scroll",
         "  (6 bytes plus one per row) or clear (4 bytes) first when the program scrolled or cleared; the cell",
         "  bound may not, so the renderer's own scrolling puts it far below that one.",
-        "- Latency: from writing a key to the read that shows its echo on the modelled screen; digits typed at",
-        "  the count prompt in blocks of 20, each block taken back with Backspace.",
         f"- Idle: utime+stime from /proc/PID/stat over the wait (clock ticks of {results['idle']['tick_ms']:g} ms),",
         "  with the finer on-CPU time from /proc/PID/schedstat and the context switches from /proc/PID/status.",
-        f"- Memory: VmHWM from /proc/PID/status at the farewell screen of the whole game; and for {thousands(mem['runs'])}",
+        f"- Memory: VmHWM from /proc/PID/status at the farewell screen of the whole game (it sounds no tone,",
+        "  so libasound is never loaded), against the echo program's once it is ready; and for "
+        f"{thousands(mem['runs'])}",
         f"  runs of count 3, start 300 (no question asked), answered Y, after run {mem['first_runs']} and after the last",
         f"  ({mem['seconds']:.0f} s in all).",
         "- Engine: `bench/engine_bench`, the whole game on the in-memory host with its virtual clock, no renderer.",
@@ -736,29 +828,23 @@ def main():
         build(build_dir)
     binary = os.path.join(build_dir, "mirquon")
     tools_dir = os.path.join(build_dir, "bench")
-    hello, compiler, flags = build_hello(build_dir)
+    compiler, flags = compiler_and_flags(build_dir)
 
     load_before = os.getloadavg()[0]
-    results = {"start": measure_start_up(binary, hello, plan), "game": measure_game(binary, tools_dir, plan)}
-    session, results["latency"] = measure_latency(binary, plan)
-    results["idle"] = measure_idle(session, plan)
-    results["repeats"] = measure_repeats(binary, plan)
-    results["engine"] = measure_engine(tools_dir, plan)
+    results = {"start": measure_start_up(binary, tools_dir, plan),
+               "latency": measure_latency(binary, tools_dir, plan),
+               "tones": measure_tones(tools_dir, plan),
+               "floor_kib": measure_floor_memory(tools_dir),
+               "game": measure_game(binary, tools_dir, plan),
+               "idle": measure_idle(binary, plan),
+               "repeats": measure_repeats(binary, plan),
+               "engine": measure_engine(tools_dir, plan)}
 
     print("\n".join(table(results)))
-    problems = []
-    tool = results["game"]["tool"]
-    extra = results["game"]["pty_bytes"] - tool["frame_bytes"] - tool["bell_bytes"]
-    if not 0 <= extra <= 256:
-        problems.append(f"the pty got {results['game']['pty_bytes']} bytes but the frames and bells "
-                        f"come to {tool['frame_bytes'] + tool['bell_bytes']}: the two games differ")
-    if results["repeats"]["growth_kib"] > MEMORY_ALLOWANCE_KIB:
-        problems.append(f"VmHWM grew by {results['repeats']['growth_kib']} KiB over the repeated runs")
-    if not results["idle"]["quiet"]:
-        problems.append("the program wrote to the terminal while idle")
+    problems = checks(results, args.smoke)
 
     if not args.smoke:
-        info = machine(build_dir, compiler, flags, load_before)
+        info = machine(build_dir, compiler, flags, link_flags(build_dir), load_before)
         path = os.path.join(ROOT, "docs", "performance.md")
         with open(path, "w") as f:
             f.write(report_text(results, info))

@@ -248,7 +248,8 @@ TerminalHost::TerminalHost()
     // Keys typed before the start are type-ahead, not to be flushed.
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw_termios);
     m_size = query_size();
-    write_all(start_sequence());
+    // Sent with the first frame: the title then arrives in one write.
+    m_unsent = start_sequence();
 }
 
 TerminalHost::~TerminalHost() { hand_back_terminal(); }
@@ -261,8 +262,14 @@ TerminalSize TerminalHost::query_size() const
     return smallest;
 }
 
-void TerminalHost::write_all(const std::string& bytes)
+void TerminalHost::write_all(const std::string& text)
 {
+    std::string joined;
+    if (!m_unsent.empty()) {
+        joined = std::move(m_unsent) + text;
+        m_unsent.clear();
+    }
+    const std::string& bytes = joined.empty() ? text : joined;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

@@ -60,7 +60,8 @@ private:
     // Takes in a resize or a continue after a stop; tells whether the screen fits.
     Fit check_size();
     void show_size_notice();
-    void write_all(const std::string& bytes);
+    // Sends the bytes, after any still held from the start.
+    void write_all(const std::string& text);
     TerminalSize query_size() const;
     // The modes the program sets at the start and again after a stop.
     std::string start_sequence() const;
@@ -73,6 +74,8 @@ private:
     // The cursor colour the terminal reported before the program set its
     // own, as "rgb:..." text; empty when it has not answered.
     std::string m_cursor_colour;
+    // The start's mode settings until the first write takes them along.
+    std::string m_unsent;
     std::deque<Keystroke> m_queue;
     Clock::time_point m_start;
     Clock::time_point m_tone_end;
