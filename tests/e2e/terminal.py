@@ -80,6 +80,18 @@ class Terminal:
         self._tmux("resize-window", "-t", "0", "-x", str(width), "-y", str(height))
 
     # Output.
+    def watch_bells(self):
+        """From now on each bell alert of the pane adds a line to a file;
+        alerts close together may come as one."""
+        path = os.path.join(self.dir, "bells")
+        self._tmux("set", "-g", "monitor-bell", "on")
+        self._tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {path}'")
+
+    def bells(self):
+        """How many bell alerts came since watch_bells."""
+        text = self._read("bells")
+        return len(text.split()) if text else 0
+
     def rows(self, colours=False):
         """The pane's rows, trailing blanks removed (with -e, SGR included)."""
         args = ["capture-pane", "-p", "-t", "0"]
