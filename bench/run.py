@@ -795,8 +795,8 @@ def report_text(results, info):
         "  machine's own ALSA configuration, and with `ALSA_CONFIG_PATH` naming a file plugin as the default",
         "  device, so a device opens even where there is no sound card.",
         f"- Bytes: count {g['questions']}, start 1, the answers a, b, c in turn, N, a key; every byte read from the",
-        f"  pseudo-terminal up to the end: the frames and {hand_back} bytes of the host's own (the hand-back",
-        "  of the terminal at the exit). `bench/game_bytes` plays the same game on the in-memory host, renders",
+        f"  pseudo-terminal up to the end: the frames and {hand_back} bytes of the host's own (the modes set at",
+        "  the start and put back at the exit). `bench/game_bytes` plays the same game on the in-memory host, renders",
         "  each frame where the terminal host does (each wait for a key and each pause) and prices it: the UTF-8",
         "  size of every cell that changed, plus for each run of changed cells the cheaper of a 6-byte cursor",
         "  move and rewriting the unchanged cells since the previous run. The lower bound may also scroll",
@@ -846,8 +846,15 @@ def main():
     if not args.smoke:
         info = machine(build_dir, compiler, flags, link_flags(build_dir), load_before)
         path = os.path.join(ROOT, "docs", "performance.md")
+        # The web edition's section is written by bench/web/run.js; keep it.
+        web_section = ""
+        if os.path.exists(path):
+            with open(path) as f:
+                old = f.read()
+            at = old.find("\n## Web edition")
+            web_section = old[at:] if at >= 0 else ""
         with open(path, "w") as f:
-            f.write(report_text(results, info))
+            f.write(report_text(results, info).rstrip("\n") + "\n" + web_section)
         log(f"wrote {os.path.relpath(path, ROOT)}")
     for p in problems:
         print("FAILED: " + p, file=sys.stderr)
