@@ -1,9 +1,9 @@
 // What the page teaches beside the PC's screen: the explanation and source of
-// the question just answered (while "Explain answers" is on, which is
-// remembered), told to the screen reader after the verdict, and after the
-// score the run's questions with the answer given, the right one and why.
-// The bank's texts (100 KB) are fetched once the screen is up, off the way
-// to the title.
+// the question just answered (while "Explain answers" is on; the page's entry
+// remembers the switch), told to the screen reader after the verdict, and
+// after the score the run's questions with the answer given, the right one
+// and why. The bank's texts (100 KB) are fetched once the screen is up, off
+// the way to the title.
 let records = null;
 let loading = null;
 export function load_bank() {
@@ -12,7 +12,6 @@ export function load_bank() {
     return loading;
 }
 
-const explain_key = 'mirquon.explain';
 const letters = ['A', 'B', 'C'];
 
 function element(tag, text, class_name) {
@@ -44,11 +43,7 @@ export class Lesson {
         this.review = review;
         this.announce = announce;
         this.answers = [];
-        let on = true;
-        try { on = localStorage.getItem(explain_key) !== '0'; } catch (e) { /* no storage */ }
-        toggle.checked = on;
         toggle.addEventListener('change', () => {
-            try { localStorage.setItem(explain_key, toggle.checked ? '1' : '0'); } catch (e) { /* no storage */ }
             this.panel.hidden = !toggle.checked || this.panel.childElementCount === 0;
         });
         this.run_started();

@@ -1,6 +1,6 @@
-// The page: loads the font and the program, feeds KeyboardEvents (and the
-// text of on-screen keyboards, answer buttons and pastes) to it, gives
-// finished lines to the screen reader, holds the switches and the new-game
+// The page, once the title is drawn: loads the program, feeds KeyboardEvents
+// (and the text of on-screen keyboards, answer buttons and pastes) to it,
+// gives finished lines to the screen reader, holds the switches and the new-game
 // button, asks before a running game is thrown away, and offers the test
 // hook. The screen, the sound, the keys, the text input, the explanations
 // and the program are modules of their own.
@@ -8,20 +8,10 @@ import { Speaker } from './audio.js';
 import { Program } from './host.js';
 import { browser_keeps, pc_key } from './keymap.js';
 import { Lesson, load_bank } from './lesson.js';
-import { TextScreen } from './screen.js';
 import { take_text_input } from './touch.js';
-import { frame_layout } from './constants.js';
 
 // Lines the screen reader's log keeps.
 const log_length = 40;
-// 256 glyphs of 16 bytes.
-const font_size = 256 * 16;
-// The sixteen colours' RGB triples after the first frame in first-frame.bin.
-const palette_size = 48;
-// CSS pixels kept below the screen for the explanation's heading and first
-// lines, on windows at least this tall.
-const explanation_room = 130;
-const explanation_room_from = 600;
 
 // A file of the site, or an error that names it and what to do.
 async function fetched(name) {
@@ -40,14 +30,23 @@ async function fetched(name) {
 // The program, compiled as it streams in; a server that gives the wasm
 // another type than application/wasm only costs the streaming.
 async function compiled(response) {
-    if ((response.headers.get('Content-Type') || '').startsWith('application/wasm'))
-        return WebAssembly.compileStreaming(response);
-    console.warn(`${response.url} is served as ${response.headers.get('Content-Type')}, not application/wasm`);
-    return WebAssembly.compile(await response.arrayBuffer());
+    try {
+        if ((response.headers.get('Content-Type') || '').startsWith('application/wasm'))
+            return await WebAssembly.compileStreaming(response);
+        console.warn(`${response.url} is served as ${response.headers.get('Content-Type')}, not application/wasm`);
+        return await WebAssembly.compile(await response.arrayBuffer());
+    } catch (e) {
+        if (!(e instanceof WebAssembly.CompileError))
+            throw e;
+        throw new Error(`mirquon.wasm could not be compiled (${e.message}); ` +
+            'whoever serves the site should check that the file is the one the build made');
+    }
 }
 
-export async function start_page() {
-    const canvas = document.getElementById('screen');
+// screen: the TextScreen with the title drawn on it; release_keys: stops
+// holding the keys typed at the title and gives them.
+export async function start_page({ screen, release_keys }) {
+    const canvas = screen.canvas;
     const log = document.getElementById('lines');
     const typing = document.getElementById('typing');
     const mute = document.getElementById('mute');
@@ -57,56 +56,15 @@ export async function start_page() {
     const end = document.getElementById('end');
     const controls = [mute, again, explain];
 
-    // What the page's head began, or, where that failed, again with the
-    // reasons and the fallbacks.
-    const early = window.mirquon_early ||
-        { wasm: Promise.resolve(null), font: Promise.resolve(null), first: Promise.resolve(null) };
-    const font = await early.font.then((bytes) => bytes || fetched('font-8x16.bin').then((r) => r.arrayBuffer()));
-    if (font.byteLength !== font_size)
-        throw new Error(`font-8x16.bin is ${font.byteLength} bytes, not ${font_size}`);
-    const touch = document.getElementById('touch');
-    let screen = null;
-    // The screen, in the PC's colours; a touch visitor's answer keys stay in
-    // sight below it, and on a window tall enough, the explanation's first lines.
-    function make_screen(palette) {
-        canvas.hidden = false;
-        screen = new TextScreen(canvas, new Uint8Array(font), palette,
-            () => (touch.hidden ? 0 : touch.getBoundingClientRect().height) +
-                (explain.checked && window.innerHeight >= explanation_room_from ? explanation_room : 0));
-    }
-    // The title is the program's first frame, made at build time with its
-    // colours: it is drawn now, and the program draws the same over it once
-    // it has compiled. Without it the program's own first frame is the first.
-    const first = await (early.first || Promise.resolve(null)).catch(() => null);
-    if (first && first.byteLength === frame_layout.size + palette_size) {
-        make_screen(new Uint8Array(first, frame_layout.size, palette_size));
-        screen.draw(new Uint8Array(first, 0, frame_layout.size));
-        window.mirquon = { shown_rows: () => screen.rows(), draws: () => screen.draws, state: () => 'starting',
-            frame: () => Array.from(screen.frame) };
-        canvas.focus({ preventScroll: true });
-        // The program starts a frame later, so the title is shown first.
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    }
-    // Keys typed at the drawn title before the program runs are held for it.
-    const held = [];
-    const hold = (e) => {
-        if (controls.includes(e.target) || browser_keeps(e) || e.isComposing)
-            return;
-        const key = pc_key(e);
-        if (key !== null) {
-            held.push(key);
-            e.preventDefault();
-        }
-    };
-    document.addEventListener('keydown', hold);
-    let wasm;
+    let wasm, held;
     try {
         // The head's response, or where that failed, the file fetched again,
         // which names the reason.
-        const response = await early.wasm.catch(() => null);
+        const early = window.mirquon_early && window.mirquon_early.wasm;
+        const response = early ? await early.catch(() => null) : null;
         wasm = await compiled(response && response.ok ? response : await fetched('mirquon.wasm'));
     } finally {
-        document.removeEventListener('keydown', hold);
+        held = release_keys();
     }
     const speaker = new Speaker();
     let program = null;
@@ -123,9 +81,6 @@ export async function start_page() {
         panel: document.getElementById('explanation'), toggle: explain,
         review: document.getElementById('review'), announce,
     });
-    // The switch now says what was remembered, and with it the room below the title.
-    if (screen !== null)
-        screen.fit();
     // A game is under way from its set-up to its score: leaving then asks first.
     let in_run = false;
     window.addEventListener('beforeunload', (e) => {
@@ -135,12 +90,8 @@ export async function start_page() {
         }
     });
     const page = {
-        // The screen starts with the first frame, in the program's own PC colours.
-        present: (frame) => {
-            if (screen === null)
-                make_screen(program.palette());
-            screen.draw(frame);
-        },
+        // The program's frames, on the screen the title was drawn on.
+        present: (frame) => screen.draw(frame),
         announce,
         run_started: () => { in_run = true; lesson.run_started(); },
         answered: (record, letter) => lesson.answered(record, letter),
@@ -165,11 +116,8 @@ export async function start_page() {
         // The program has drawn its first frame: the bank's texts can follow.
         document.getElementById('loading').hidden = true;
         setTimeout(load_bank, 0);
-        if (screen === null)
-            throw new Error('the program drew nothing');
     }
 
-    explain.addEventListener('change', () => { if (screen !== null) screen.fit(); });
     mute.checked = speaker.muted;
     mute.addEventListener('change', () => speaker.set_muted(mute.checked));
     again.addEventListener('click', () => { new_game(); canvas.focus(); });
@@ -203,7 +151,7 @@ export async function start_page() {
 
     // The on-screen keyboard, the answer buttons and pastes.
     take_text_input({
-        canvas, typing, keys: document.getElementById('keys'), touch,
+        canvas, typing, keys: document.getElementById('keys'),
         wake: () => speaker.unlock(),
         give: (key) => {
             if (program.ended)

@@ -108,7 +108,9 @@ export class TextScreen {
             this.magnification = magnification;
             this.canvas.width = this.width * magnification;
             this.canvas.height = this.height * magnification;
-            this.copy(0, 0, this.width, this.height);
+            // Before the first frame there is nothing to copy.
+            if (!this.first)
+                this.copy(0, 0, this.width, this.height);
         }
     }
 
@@ -149,11 +151,11 @@ export class TextScreen {
         const filled = all ? f[frame_layout.border] & 15 : -1;
         for (const i of cells) {
             const attr = f[2 * i + 1];
-            if ((f[2 * i] === 32 || f[2 * i] === 0) && ((attr >> 4) & 7) === filled && !(attr & 0x80) &&
-                i !== cursor_at)
+            const on_fill = ((attr >> 4) & 7) === filled && i !== cursor_at;
+            if ((f[2 * i] === 32 || f[2 * i] === 0) && on_fill && !(attr & 0x80))
                 continue;
             const row = Math.floor(i / 80), column = i % 80;
-            const box = this.cell(row, column, columns, f[2 * i], f[2 * i + 1], i === cursor_at);
+            const box = this.cell(row, column, columns, f[2 * i], attr, i === cursor_at, on_fill);
             touch(box.x, box.y, box.w, glyph_height);
         }
         shown.set(f);
@@ -168,7 +170,9 @@ export class TextScreen {
 
     // Draws one cell: a glyph in its colours, the blink and the cursor.
     // Blink makes bit 7 of the attribute the blink, not a bright background.
-    cell(row, column, columns, ch, attr, under_cursor) {
+    // on_fill: the cell's background is already there, only the lit pixels
+    // are drawn.
+    cell(row, column, columns, ch, attr, under_cursor, on_fill = false) {
         const f = this.frame;
         const scale = columns === 40 ? 2 : 1;
         const x = border_pixels + column * glyph_width * scale;
@@ -184,6 +188,13 @@ export class TextScreen {
             if (cursor && line >= top && line <= bottom)
                 bits = 0xFF;
             let at = (y + line) * this.width + x;
+            if (on_fill) {
+                for (let bit = 0; bits; bits = (bits << 1) & 0xFF, bit++)
+                    if (bits & 0x80)
+                        for (let s = 0; s < scale; s++)
+                            this.pixels[at + bit * scale + s] = fore;
+                continue;
+            }
             for (let bit = 0; bit < glyph_width; bit++) {
                 const colour = bits & (0x80 >> bit) ? fore : back;
                 for (let s = 0; s < scale; s++)

@@ -54,7 +54,7 @@ export function button_key(name) {
 
 // Wires the text field, the buttons and paste to give(key); wake() is
 // called first on every user action (the sound may start then).
-export function take_text_input({ canvas, typing, keys, touch, give, wake }) {
+export function take_text_input({ canvas, typing, keys, give, wake }) {
     // A tap on the screen opens the on-screen keyboard and keeps it: the
     // tap's compatibility mouse events would move the focus to the canvas.
     let touched = false;
@@ -95,12 +95,6 @@ export function take_text_input({ canvas, typing, keys, touch, give, wake }) {
             give(button_key(button.dataset.key));
         });
     }
-    const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
-    const show = () => { touch.hidden = !(coarse && coarse.matches); };
-    show();
-    if (coarse && coarse.addEventListener)
-        coarse.addEventListener('change', show);
-
     // Pasted text is typed, as a terminal types it.
     document.addEventListener('paste', (e) => {
         if (e.target === typing || e.target === canvas || e.target === document.body) {

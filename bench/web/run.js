@@ -53,7 +53,7 @@ function floor_folder() {
     const source = path.join(__dirname, 'floor');
     for (const name of fs.readdirSync(source))
         fs.copyFileSync(path.join(source, name), path.join(folder, name));
-    fs.copyFileSync(path.join(site, 'font-8x16.bin'), path.join(folder, 'font-8x16.bin'));
+    fs.copyFileSync(path.join(site, '..', 'font-8x16.bin'), path.join(folder, 'font-8x16.bin'));
     return folder;
 }
 

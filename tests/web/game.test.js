@@ -51,7 +51,7 @@ async function to_first_question(game, count = '3', start = '1') {
 
 test('the site is under 350 KB and asks no other host', async () => {
     const files = fs.readdirSync(site);
-    for (const f of ['index.html', 'mirquon.js', 'mirquon.wasm', 'font-8x16.bin', 'font-LICENSE.txt'])
+    for (const f of ['index.html', 'page.js', 'mirquon.wasm', 'bank.js', 'LICENSE.txt', 'font-LICENSE.txt'])
         assert.ok(files.includes(f), `${f} missing from ${site}`);
     const total = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
     assert.ok(total < 350 * 1024, `the site is ${total} bytes`);

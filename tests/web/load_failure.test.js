@@ -1,4 +1,4 @@
-// A site whose program or font does not arrive says so on the page instead
+// A site whose program or scripts do not arrive says so on the page instead
 // of leaving the screen blank.
 'use strict';
 const test = require('node:test');
@@ -6,14 +6,15 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { serve, launch } = require('./browser.js');
 
-test('a failed load of the program or the font shows a message, not a blank canvas', async () => {
+test('a failed load of the program or of a script shows a message, not a blank canvas', async () => {
     const server = await serve();
     const browser = await launch();
     try {
         const cases = [
             ['mirquon.wasm', { status: 404, body: '' }, 'mirquon.wasm did not load (HTTP 404)'],
-            ['font-8x16.bin', { status: 404, body: '' }, 'font-8x16.bin did not load (HTTP 404)'],
-            ['font-8x16.bin', { status: 200, body: Buffer.alloc(100) }, 'font-8x16.bin is 100 bytes'],
+            ['mirquon.wasm', { status: 200, contentType: 'application/wasm', body: Buffer.alloc(100) },
+                'mirquon.wasm could not be compiled'],
+            ['host.js', { status: 404, body: '' }, 'the page\'s scripts did not load'],
         ];
         for (const [file, reply, message] of cases) {
             const page = await browser.newPage();

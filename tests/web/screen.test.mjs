@@ -54,3 +54,46 @@ test('at 40 columns the right half of the video memory is not drawn', () => {
     const frame = changed(shown, [2 * at(1, 41), 0x41], [2 * at(1, 40), 0x42]);
     assert.deepEqual(stale_cells(frame, shown, false, false), { all: false, cells: [at(1, 40)] });
 });
+
+// Just enough of a document for TextScreen: its canvases keep their image
+// data, so the pixels can be compared.
+function fake_document() {
+    const canvas = () => ({
+        width: 0, height: 0, style: {},
+        parentElement: { getBoundingClientRect: () => ({ width: 656, top: 0 }) },
+        getContext: () => ({
+            createImageData: (w, h) => ({ data: new Uint8ClampedArray(4 * w * h) }),
+            putImageData: () => {}, drawImage: () => {},
+        }),
+    });
+    globalThis.document = { createElement: canvas };
+    globalThis.window = { devicePixelRatio: 1, innerHeight: 416, addEventListener: () => {} };
+    return canvas();
+}
+
+test('a frame drawn over another has the pixels of the same frame drawn afresh', async () => {
+    const { TextScreen } = await site_module('screen.js');
+    // Every glyph some pattern, but for the blanks, 0 and the space.
+    const font = new Uint8Array(256 * 16).map((_, i) => ([0, 32].includes(i >> 4) ? 0 : (i * 37) & 0xFF));
+    const palette = new Uint8Array(48).map((_, i) => i * 5);
+    // Bright white on black, black on light grey, blinking red, a blank on blue.
+    const before = changed(blank_frame({ cursor_row: 3, cursor_column: 4 }),
+        [2 * at(1, 1), 0x41], [2 * at(1, 1) + 1, 0x0F], [2 * at(2, 5), 0x42], [2 * at(2, 5) + 1, 0x70],
+        [2 * at(4, 9), 0x43], [2 * at(4, 9) + 1, 0x84], [2 * at(7, 80) + 1, 0x10]);
+    const after = changed(before, [2 * at(1, 1) + 1, 0x70], [2 * at(2, 5), 0x20], [2 * at(7, 80) + 1, 0x07],
+        [2 * at(9, 1), 0x44], [frame_layout.cursor_column, 5]);
+    for (const columns of [80, 40]) {
+        const [a, b] = [before, after].map((f) => changed(f, [frame_layout.columns, columns]));
+        const over = new TextScreen(fake_document(), font, palette);
+        over.draw(a);
+        over.draw(b);
+        const afresh = new TextScreen(fake_document(), font, palette);
+        afresh.draw(b);
+        clearTimeout(over.timer);
+        clearTimeout(afresh.timer);
+        assert.deepEqual(over.pixels, afresh.pixels, `${columns} columns`);
+        assert.notDeepEqual(over.pixels, new TextScreen(fake_document(), font, palette).pixels);
+    }
+    delete globalThis.document;
+    delete globalThis.window;
+});

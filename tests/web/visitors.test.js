@@ -75,7 +75,7 @@ test('the screen fills the room it has, never cut off, and zoom changes its size
         const keys = viewport.touch ? (await box(page, '#touch')).height : 0;
         const fill = Math.min(viewport.width / 656, (viewport.height - header.bottom - keys) / 416);
         assert.ok(screen.width >= 0.9 * Math.min(fill, 2) * 656, `${what}: ${screen.width} wide`);
-        // With explanations on, a tall window keeps their first lines in sight below the screen.
+        // A tall window keeps the explanation's first lines in sight below the screen.
         if (viewport.height >= 600 && !viewport.touch)
             assert.ok(screen.bottom <= viewport.height - 130 + 0.5, `${what}: ${JSON.stringify(screen)}`);
         sizes.push(screen.width);
@@ -100,10 +100,47 @@ test('the screen fills the room it has, never cut off, and zoom changes its size
     assert.ok(zoomed_in > normal * 1.1 && zoomed_out < normal * 0.9, `${zoomed_out} ${normal} ${zoomed_in}`);
 });
 
+test('the screen keeps its place and size from the title drawn early to the program running', async () => {
+    const cases = [
+        // With the explanation's room below (the switch on, as at a first visit), without it, on a phone sideways.
+        { viewport: { width: 1024, height: 768, scale: 1 }, explain: null },
+        { viewport: { width: 1024, height: 768, scale: 1 }, explain: '0' },
+        { viewport: { width: 844, height: 390, scale: 3, touch: true }, explain: null },
+    ];
+    for (const { viewport, explain } of cases) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: viewport.width, height: viewport.height, deviceScaleFactor: viewport.scale,
+            isMobile: !!viewport.touch, hasTouch: !!viewport.touch });
+        // The box of the screen at the first frame that shows the title, before the program runs.
+        await page.evaluateOnNewDocument((remembered) => {
+            if (remembered !== null)
+                localStorage.setItem('mirquon.explain', remembered);
+            const look = () => {
+                const starting = window.mirquon && window.mirquon.state() === 'starting';
+                if (!starting)
+                    return requestAnimationFrame(look);
+                const r = document.getElementById('screen').getBoundingClientRect();
+                window.first_box = { left: r.left, top: r.top, width: r.width, height: r.height };
+            };
+            requestAnimationFrame(look);
+        }, explain);
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.mirquon.state() === 'waiting' && window.first_box, { polling: 20 });
+        const now = await box(page, '#screen');
+        const first = await page.evaluate(() => window.first_box);
+        const what = JSON.stringify({ viewport, explain });
+        for (const k of ['left', 'top', 'width', 'height'])
+            assert.ok(Math.abs(now[k] - first[k]) < 0.5, `${what}: ${k} ${first[k]} then ${now[k]}`);
+        assert.equal(await page.$eval('#explain', (e) => e.checked), explain !== '0', what);
+        await context.close();
+    }
+});
+
 test('a touch visitor: a tap keeps the keyboard up, composed text counts once, buttons answer', async () => {
     const page = await visit({ width: 390, height: 844, scale: 3, touch: true });
     try {
-        assert.equal(await page.$eval('#touch', (e) => e.hidden), false);
+        assert.notEqual(await page.$eval('#touch', (e) => getComputedStyle(e).display), 'none');
         const screen = await box(page, '#screen');
         await page.touchscreen.tap(screen.left + screen.width / 2, screen.top + screen.height / 2);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
@@ -238,7 +275,7 @@ test('leaving a running game asks first; the end says so, and the screen stays p
 test('the title drawn before the program runs is the program\'s own first frame', async () => {
     const page = await visit();
     try {
-        const stored = fs.readFileSync(path.join(site, 'first-frame.bin'));
+        const stored = fs.readFileSync(path.join(site, '..', 'first-frame.bin'));
         assert.deepEqual(await page.evaluate(() => window.mirquon.frame()), Array.from(stored.subarray(0, 4008)));
         assert.deepEqual(Array.from(stored.subarray(4008)), await page.evaluate(() => window.mirquon.palette()));
     } finally {
@@ -288,14 +325,15 @@ test('a page that cannot start says so and how to mend it', async () => {
         assert.doesNotMatch(text, /Loading/);
         await page.close();
 
-        // The program's script missing.
+        // The page's script missing.
         page = await context.newPage();
         await page.setRequestInterception(true);
-        page.on('request', (r) => (new URL(r.url()).pathname === '/mirquon.js' ? r.respond({ status: 404, body: '' })
+        page.on('request', (r) => (new URL(r.url()).pathname === '/page.js' ? r.respond({ status: 404, body: '' })
             : r.continue()));
         await page.goto(server.url);
         trouble = await page.waitForSelector('#trouble:not([hidden])', { visible: true, timeout: 5000 });
-        assert.match(await trouble.evaluate((p) => p.textContent), /mirquon\.js did not load/);
+        assert.match(await trouble.evaluate((p) => p.textContent),
+            /the page's scripts did not load .*page\.js.*serve the whole folder/);
         await page.close();
 
         // The wasm served as something else still plays.
@@ -317,8 +355,9 @@ test('a page that cannot start says so and how to mend it', async () => {
         await session.send('Network.emulateNetworkConditions', {
             offline: false, latency: 100, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024 });
         await page.goto(server.url, { waitUntil: 'domcontentloaded' });
-        const loading = await page.$eval('#loading', (p) => ({ hidden: p.hidden, text: p.textContent }));
-        assert.equal(loading.hidden, false);
+        const loading = await page.$eval('#loading', (p) => ({ shown: getComputedStyle(p).display !== 'none',
+            text: p.textContent }));
+        assert.equal(loading.shown, true);
         assert.match(loading.text, /^Loading MIRQUON/);
         // The title comes first, drawn from the program's first frame; a key typed at it
         // waits for the program, and the loading line stays until the program runs.
@@ -326,7 +365,7 @@ test('a page that cannot start says so and how to mend it', async () => {
             { polling: 20, timeout: 30000 });
         assert.equal((await page.evaluate(() => window.mirquon.shown_rows()))[2].trim(),
             '*****   MIRQUON : Test Your Sex IQ  *****');
-        assert.equal(await page.$eval('#loading', (p) => p.hidden), false);
+        assert.equal(await page.$eval('#loading', (p) => getComputedStyle(p).display !== 'none'), true);
         await page.keyboard.type('3');
         await page.waitForFunction(() => window.mirquon && window.mirquon.state() === 'waiting',
             { polling: 50, timeout: 30000 });
