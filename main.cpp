@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,7 @@ int answer(const char* text, const char* what)
 
 int main(int argc, char** argv)
 {
+    std::set_new_handler(pc::TerminalHost::out_of_memory);
     const Parsed parsed = parse(argc, argv);
     switch (parsed.command) {
     case Command::help:

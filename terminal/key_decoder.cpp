@@ -4,10 +4,11 @@
 // sequence means is the key table's; queueing the keys and reading the
 // terminal are the host's.
 //
-// Only ESC with nothing after it, ESC O (which is also Alt-Shift-O) and a
-// cut-off character wait on the clock: once "ESC [" has come, the sequence
-// ends at its final byte, however slowly the rest comes. Reports a
-// terminal sends unasked (mouse, focus, pastes, answers to queries) give no key.
+// Only ESC with nothing after it, ESC O, ESC P and ESC ] (which are also
+// Alt with a key) and a cut-off character wait on the clock: once "ESC [" has
+// come, the sequence ends at its final byte, however slowly the rest comes.
+// Reports a terminal sends unasked (mouse, focus, pastes) give no key; its
+// answers to the host's questions become reports.
 #include "terminal/key_decoder.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ constexpr char esc = '\x1b';
 constexpr std::size_t longest_sequence = 128;
 constexpr std::string_view paste_end = "\x1b[201~";
 
-enum class Match : std::uint8_t { key, ignored, partial, paste, cursor_colour };
+// A long string is a control string that outgrew what is kept of it.
+enum class Match : std::uint8_t { key, ignored, partial, paste, report, long_string };
 // Whether a partial sequence resolves when the Esc timeout passes.
 enum class Wait : std::uint8_t { for_bytes, for_clock };
 
@@ -35,14 +37,24 @@ struct Parsed {
     std::optional<KeyName> name;
     Keystroke direct{};
     Wait wait = Wait::for_bytes;
-    // The colour of a cursor colour report.
-    std::string_view colour{};
+    std::optional<TerminalReport> report{};
 };
 
 Parsed key_of(KeyName name, std::size_t length) { return Parsed{Match::key, length, name, {}, Wait::for_bytes}; }
 Parsed key_of(Keystroke key, std::size_t length) { return Parsed{Match::key, length, std::nullopt, key, Wait::for_bytes}; }
 Parsed ignored(std::size_t length) { return Parsed{Match::ignored, length, std::nullopt, {}, Wait::for_bytes}; }
 Parsed partial(Wait wait) { return Parsed{Match::partial, 0, std::nullopt, {}, wait}; }
+Parsed report_of(TerminalReport report, std::size_t length)
+{
+    return Parsed{Match::report, length, std::nullopt, {}, Wait::for_bytes, std::move(report)};
+}
+
+// What is known of the keys the terminal sends.
+struct Keyboard {
+    KeyDialect dialect = KeyDialect::standard;
+    // It said it sends kitty's keys.
+    bool kitty_keys = false;
+};
 
 bool is_final(char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter(char b) { return b >= 0x30 && b <= 0x3F; }
@@ -75,6 +87,29 @@ std::vector<Parameter> parameters_of(std::string_view text)
 }
 
 std::int64_t parameter(const std::vector<Parameter>& ps, std::size_t i) { return i < ps.size() ? ps[i].value() : -1; }
+
+// The numbers of an answer, "Ps;Ps...". Nothing when a field is empty or
+// too long to be a number an answer holds.
+std::optional<std::vector<int>> report_numbers(std::string_view text)
+{
+    constexpr std::size_t longest_number = 9;
+    std::vector<int> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t to = std::min(text.find(';', from), text.size());
+        const std::string_view field = text.substr(from, to - from);
+        if (field.empty() || field.size() > longest_number ||
+            !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        int value = 0;
+        for (const char c : field)
+            value = value * 10 + (c - '0');
+        out.push_back(value);
+        if (to == text.size())
+            return out;
+        from = to + 1;
+    }
+}
 
 // xterm's and kitty's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4 (and
 // Meta, which counts as Alt); Super and the lock keys do not count.
@@ -119,11 +154,23 @@ Parsed kitty_form(const Parameter& code, std::int64_t mods, std::int64_t event, 
 }
 
 // A complete CSI sequence without private marker or intermediates.
-Parsed decode_csi(std::string_view params, char final_byte, std::size_t length)
+Parsed decode_csi(std::string_view params, char final_byte, std::size_t length, const Keyboard& keyboard)
 {
     const std::vector<Parameter> ps = parameters_of(params);
     const std::int64_t first = parameter(ps, 0);
     switch (final_byte) {
+    case 'P':
+        // st sends its Delete as the delete-character control; kitty's
+        // protocol, F1 with no modifier; the Linux console, Pause, which
+        // the PC's keyboard routine would not pass on.
+        if (params.empty() && keyboard.dialect == KeyDialect::linux_console)
+            return ignored(length);
+        if (params.empty() && !keyboard.kitty_keys)
+            return key_of(named(NamedKey::del), length);
+        break;
+    case 'h':
+        // st's Insert is the control that sets insert mode.
+        return params == "4" ? key_of(named(NamedKey::insert), length) : ignored(length);
     case 'u':
         return kitty_form(ps[0], parameter(ps, 1), ps.size() > 1 ? ps[1].parts[1] : -1, length);
     case '~':
@@ -186,11 +233,41 @@ Parsed parse_x10_mouse(std::string_view in)
     return ignored(i);
 }
 
+// An answer in a CSI sequence: DECRPM ("CSI ? mode ; state $ y", where
+// only private modes are asked about), the primary device attributes
+// ("CSI ? ... c") and kitty's keyboard flags ("CSI ? flags u"). Any other
+// sequence with a private marker or intermediates is no key either.
+Parsed decode_csi_report(std::string_view params, std::string_view intermediates, char final_byte,
+                         std::size_t length)
+{
+    const bool asked_private = params.starts_with('?');
+    const std::string_view fields = asked_private ? params.substr(1) : params;
+    if (intermediates == "$" && final_byte == 'y') {
+        const auto numbers = report_numbers(fields);
+        constexpr int highest_state = 4;  // permanently reset
+        if (!asked_private || !numbers || numbers->size() != 2 || (*numbers)[1] > highest_state)
+            return ignored(length);
+        return report_of(TerminalReport{TerminalReport::Kind::mode, (*numbers)[0], (*numbers)[1], {}}, length);
+    }
+    if (!asked_private || !intermediates.empty())
+        return ignored(length);
+    const bool numbers_only =
+        std::all_of(fields.begin(), fields.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+    if (final_byte == 'c' && numbers_only)
+        return report_of(TerminalReport{TerminalReport::Kind::attributes, 0, 0, {}}, length);
+    if (final_byte == 'u') {
+        const auto numbers = report_numbers(fields);
+        if (numbers && numbers->size() == 1)
+            return report_of(TerminalReport{TerminalReport::Kind::kitty_flags, (*numbers)[0], 0, {}}, length);
+    }
+    return ignored(length);
+}
+
 // A CSI sequence: private marker, parameters and intermediates up to a final
-// byte. rxvt ends its Shift forms with '$', which counts as a final byte
-// unless a private marker says the sequence is a report. The Linux
-// console's "CSI [ x" is read as a whole.
-Parsed parse_csi(std::string_view in)
+// byte. rxvt ends its Shift forms with '$' after a single number, which counts
+// as a final byte unless a private marker or a second number says the
+// sequence is an answer. The Linux console's "CSI [ x" is read as a whole.
+Parsed parse_csi(std::string_view in, const Keyboard& keyboard)
 {
     if (in.size() < 3)
         return partial(Wait::for_bytes);
@@ -209,15 +286,17 @@ Parsed parse_csi(std::string_view in)
     while (end < in.size() && is_parameter(in[end]))
         ++end;
     const std::size_t params_end = end;
-    while (end < in.size() && is_intermediate(in[end]) && (private_marker || in[end] != '$'))
+    const std::string_view params = in.substr(2, params_end - 2);
+    const bool dollar_is_intermediate = private_marker || params.find(';') != std::string_view::npos;
+    while (end < in.size() && is_intermediate(in[end]) && (dollar_is_intermediate || in[end] != '$'))
         ++end;
     if (end == in.size())
         return end >= longest_sequence ? ignored(end) : partial(Wait::for_bytes);
     if (!is_final(in[end]) && in[end] != '$')
         return ignored(end);
     if (private_marker || params_end != end)
-        return ignored(end + 1);
-    return decode_csi(in.substr(2, params_end - 2), in[end], end + 1);
+        return decode_csi_report(params, in.substr(params_end, end - params_end), in[end], end + 1);
+    return decode_csi(params, in[end], end + 1, keyboard);
 }
 
 // "ESC O x", with a modifier before x in Konsole's and old xterm's forms.
@@ -242,35 +321,70 @@ Parsed parse_ss3(std::string_view in, KeyDialect dialect)
     return key_of(with(*key, modifiers_of(ps.back().value())), end + 1);
 }
 
-// An operating system command, a terminal's answer to a query, up to BEL or
-// ESC \; it carries no key. The answer about the cursor colour is kept.
-Parsed osc_answer(std::string_view body, std::size_t length)
-{
-    constexpr std::string_view cursor_colour = "12;";
-    if (!body.starts_with(cursor_colour) || body.size() == cursor_colour.size() || body.substr(3) == "?")
-        return ignored(length);
-    Parsed p = ignored(length);
-    p.match = Match::cursor_colour;
-    p.colour = body.substr(cursor_colour.size());
-    return p;
-}
+// A byte no answer holds, which cuts a control string short: a stray
+// introducer (Alt with ] or P) then takes no more than the printable keys
+// after it.
+bool cuts_string(char b) { return (static_cast<unsigned char>(b) < 0x20 && b != esc) || b == 0x7F; }
 
-Parsed parse_osc(std::string_view in)
+// A control string (OSC, DCS) from in[2] up to BEL or ESC \; its body goes to
+// answer. One that outgrows what is kept is dropped up to its end.
+template <typename Answer>
+Parsed parse_control_string(std::string_view in, Answer answer)
 {
     if (in.size() < 3)
         return partial(Wait::for_clock);
     for (std::size_t i = 2; i < in.size(); ++i) {
         if (in[i] == '\a')
-            return osc_answer(in.substr(2, i - 2), i + 1);
+            return answer(in.substr(2, i - 2), i + 1);
         if (in[i] == esc) {
             if (i + 1 == in.size())
-                return partial(Wait::for_bytes);
+                break;
             if (in[i + 1] == '\\')
-                return osc_answer(in.substr(2, i - 2), i + 2);
+                return answer(in.substr(2, i - 2), i + 2);
             return ignored(i);
         }
+        if (cuts_string(in[i]))
+            return ignored(i);
     }
-    return in.size() >= longest_sequence ? ignored(in.size()) : partial(Wait::for_bytes);
+    if (in.size() >= longest_sequence)
+        return Parsed{Match::long_string, in.size(), std::nullopt, {}, Wait::for_bytes};
+    return partial(Wait::for_bytes);
+}
+
+// An operating system command. The answers about the foreground, background
+// and cursor colours are kept when the colour is a short name of safe
+// characters, since it goes back to the terminal.
+Parsed osc_answer(std::string_view body, std::size_t length)
+{
+    const std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos)
+        return ignored(length);
+    const auto number = report_numbers(body.substr(0, semicolon));
+    const std::string_view colour = body.substr(semicolon + 1);
+    constexpr std::size_t longest_colour = 40;
+    if (!number || number->size() != 1 || (*number)[0] < 10 || (*number)[0] > 12 || colour.empty() ||
+        colour.size() > longest_colour || !std::all_of(colour.begin(), colour.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#';
+        }))
+        return ignored(length);
+    return report_of(TerminalReport{TerminalReport::Kind::colour, (*number)[0], 0, std::string(colour)}, length);
+}
+
+// A device control string. DECRQSS's answer about the cursor style,
+// "1 $ r Ps SP q", is kept; "0 $ r" says the question was not understood.
+Parsed dcs_answer(std::string_view body, std::size_t length)
+{
+    constexpr std::string_view valid = "1$r";
+    constexpr std::string_view cursor_style = " q";
+    if (body.size() < valid.size() + cursor_style.size() || !body.starts_with(valid) ||
+        !body.ends_with(cursor_style))
+        return ignored(length);
+    const std::string_view value = body.substr(valid.size(), body.size() - valid.size() - cursor_style.size());
+    // No number is DECSCUSR's default, 0.
+    const auto number = value.empty() ? std::optional(std::vector<int>{0}) : report_numbers(value);
+    if (!number || number->size() != 1)
+        return ignored(length);
+    return report_of(TerminalReport{TerminalReport::Kind::cursor_style, (*number)[0], 0, {}}, length);
 }
 
 // One UTF-8 character; malformed bytes are dropped. Characters outside code
@@ -301,28 +415,30 @@ Parsed parse_utf8(std::string_view in)
     return key_of(character(cp), length);
 }
 
-Parsed parse(std::string_view in, KeyDialect dialect);
+Parsed parse(std::string_view in, const Keyboard& keyboard);
 
 // ESC and what follows: a sequence, or Alt with the key after it. ESC ESC
 // is Alt only before a sequence (rxvt's Alt with a cursor key); else the
 // first ESC is the Esc key.
-Parsed parse_escape(std::string_view in, KeyDialect dialect)
+Parsed parse_escape(std::string_view in, const Keyboard& keyboard)
 {
     if (in.size() < 2)
         return partial(Wait::for_clock);
     const char next = in[1];
     if (next == '[')
-        return parse_csi(in);
+        return parse_csi(in, keyboard);
     if (next == 'O')
-        return parse_ss3(in, dialect);
+        return parse_ss3(in, keyboard.dialect);
     if (next == ']')
-        return parse_osc(in);
+        return parse_control_string(in, osc_answer);
+    if (next == 'P')
+        return parse_control_string(in, dcs_answer);
     if (next == esc) {
         if (in.size() < 3)
             return partial(Wait::for_clock);
         if (in[2] != '[' && in[2] != 'O')
             return key_of(esc_key, 1);
-        Parsed inner = parse_escape(in.substr(1), dialect);
+        Parsed inner = parse_escape(in.substr(1), keyboard);
         if (inner.match == Match::partial)
             return inner;
         if (inner.match != Match::key)
@@ -342,11 +458,11 @@ Parsed parse_escape(std::string_view in, KeyDialect dialect)
     return key_of(unknown_key, inner.length + 1);
 }
 
-Parsed parse(std::string_view in, KeyDialect dialect)
+Parsed parse(std::string_view in, const Keyboard& keyboard)
 {
     const auto b = static_cast<unsigned char>(in[0]);
     if (b == esc)
-        return parse_escape(in, dialect);
+        return parse_escape(in, keyboard);
     if (b >= 0x80)
         return parse_utf8(in);
     return key_of(character(b), 1);
@@ -404,6 +520,30 @@ bool KeyDecoder::skip_paste(std::string_view& rest)
     return false;
 }
 
+bool KeyDecoder::skip_string(std::string_view& rest)
+{
+    std::size_t i = 0;
+    while (i < rest.size() && rest[i] != '\a' && rest[i] != esc && !cuts_string(rest[i]))
+        ++i;
+    if (i < rest.size() && rest[i] == esc && i + 1 == rest.size()) {
+        // Perhaps the start of the ESC \ that ends it.
+        rest.remove_prefix(i);
+        return false;
+    }
+    if (i == rest.size()) {
+        rest.remove_prefix(i);
+        return false;
+    }
+    // Its end goes with it; a byte that cuts it short is read again.
+    if (rest[i] == '\a')
+        ++i;
+    else if (rest[i] == esc && rest[i + 1] == '\\')
+        i += 2;
+    rest.remove_prefix(i);
+    m_in_string = false;
+    return true;
+}
+
 void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<KeyEvent>& out)
 {
     // A partial sequence whose time ran out before these bytes came is over,
@@ -415,12 +555,12 @@ void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std
 
     std::string_view rest = m_pending;
     while (!rest.empty()) {
-        if (m_in_paste) {
-            if (!skip_paste(rest))
+        if (m_in_paste || m_in_string) {
+            if (!(m_in_paste ? skip_paste(rest) : skip_string(rest)))
                 break;
             continue;
         }
-        const Parsed p = parse(rest, m_options.dialect);
+        Parsed p = parse(rest, Keyboard{m_options.dialect, m_kitty_keys});
         if (p.match == Match::partial) {
             m_pending_waits_for_clock = p.wait == Wait::for_clock;
             break;
@@ -428,11 +568,12 @@ void KeyDecoder::feed(std::string_view bytes, std::chrono::milliseconds now, std
         const bool plain_byte = p.length == 1;
         if (p.match == Match::paste) {
             m_in_paste = true;
-        } else if (p.match == Match::cursor_colour) {
-            // Only a colour name goes back out to the terminal.
-            if (p.colour.size() <= 40 && std::all_of(p.colour.begin(), p.colour.end(),
-                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#'; }))
-                m_cursor_colour = std::string(p.colour);
+        } else if (p.match == Match::long_string) {
+            m_in_string = true;
+        } else if (p.match == Match::report) {
+            if (p.report->kind == TerminalReport::Kind::kitty_flags)
+                m_kitty_keys = p.report->number != 0;
+            m_reports.push_back(std::move(*p.report));
         } else if (p.match == Match::key) {
             // A CR LF pair, from a terminal in newline mode, is one Enter.
             const bool lf_after_cr = plain_byte && rest[0] == '\n' && m_cr_at && now < *m_cr_at + m_options.escape_timeout;

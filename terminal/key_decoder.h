@@ -1,8 +1,10 @@
-// Turns the bytes a terminal sends into PC keystrokes. The decoder has no
-// clock of its own: the caller passes the time of every feed and tick.
+// Turns the bytes a terminal sends into PC keystrokes, and its answers to
+// the host's questions into reports. The decoder has no clock of its own:
+// the caller passes the time of every feed and tick.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,15 @@ struct KeyDecoderOptions {
     KeyDialect dialect = KeyDialect::standard;
 };
 
+// What a terminal says about itself in answer to a query; never a key.
+struct TerminalReport {
+    enum class Kind : std::uint8_t { mode, cursor_style, colour, attributes, kitty_flags };
+    Kind kind;
+    int number = 0;    // mode: the private mode; colour: 10, 11 or 12; cursor_style: the DECSCUSR value; kitty_flags: the flags
+    int state = 0;     // mode: DECRPM's Pm
+    std::string text;  // colour: the colour as reported ("rgb:..."), safe to send back
+};
+
 class KeyDecoder {
 public:
     KeyDecoder() = default;
@@ -35,12 +46,14 @@ public:
     std::optional<std::chrono::milliseconds> deadline() const;
 
     std::chrono::milliseconds escape_timeout() const { return m_options.escape_timeout; }
-    // The cursor colour a terminal last reported ("OSC 12 ; rgb:... "), once.
-    std::optional<std::string> take_cursor_colour() { return std::exchange(m_cursor_colour, std::nullopt); }
+    // The reports decoded since the last call, in the order they came.
+    std::vector<TerminalReport> take_reports() { return std::exchange(m_reports, {}); }
 
 private:
     // Drops pasted text up to the end of the paste; false while it goes on.
     bool skip_paste(std::string_view& rest);
+    // Drops the rest of a control string too long to keep; false while it goes on.
+    bool skip_string(std::string_view& rest);
 
     KeyDecoderOptions m_options{};
     std::string m_pending;
@@ -49,9 +62,13 @@ private:
     bool m_pending_waits_for_clock = false;
     // Inside a bracketed paste, whose text is no key presses.
     bool m_in_paste = false;
+    // Inside an answer too long to keep, which is dropped up to its end.
+    bool m_in_string = false;
+    // The terminal said it sends kitty's keys, whose bare "CSI P" is F1.
+    bool m_kitty_keys = false;
     // The time of a CR just decoded, whose LF straight after is the same Enter.
     std::optional<std::chrono::milliseconds> m_cr_at;
-    std::optional<std::string> m_cursor_colour;
+    std::vector<TerminalReport> m_reports;
 };
 
 }  // namespace pc

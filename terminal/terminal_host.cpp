@@ -50,13 +50,6 @@ static_assert(std::atomic<Settings>::is_always_lock_free && std::atomic<bool>::i
 char g_restore_bytes[256];
 std::size_t g_restore_length = 0;
 
-// Private modes an earlier program may have left on: X10 and the other mouse
-// reports, focus reports, the mouse's coordinate forms and bracketed paste.
-constexpr const char* reporting_modes = "9;1000;1001;1002;1003;1004;1005;1006;1015;1016;2004";
-// Those, the keypad mode (66) and xterm's Alt-sends-ESC (1036), saved at the
-// start with XTSAVE and put back at the end with XTRESTORE.
-constexpr const char* saved_modes = "9;1000;1001;1002;1003;1004;1005;1006;1015;1016;2004;66;1036";
-
 // A handler must not change errno under the code it interrupted.
 class ErrnoKeeper {
 public:
@@ -179,32 +172,21 @@ void make_raw(struct termios& t)
 
 }  // namespace
 
-bool TerminalHost::available() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
-
-std::string TerminalHost::start_sequence() const
+void TerminalHost::out_of_memory()
 {
-    std::string out;
-    if (m_profile.saves_modes)
-        out += std::string("\x1b[?") + saved_modes + "s";
-    // Normal keypad, no reports; kitty's protocol pushed to none; xterm's
-    // Alt as an ESC before the key rather than an 8-bit character.
-    out += std::string("\x1b>\x1b[?") + reporting_modes + "l";
-    if (m_profile.saves_modes)
-        out += "\x1b[>0u\x1b[?1036h";
-    if (m_profile.sets_cursor_colour)
-        out += "\x1b]12;?\x07\x1b]12;rgb:aa/aa/aa\x07";
-    return out;
+    hand_back_terminal();
+    constexpr char message[] = "mirquon: out of memory\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(1);
 }
+
+bool TerminalHost::available() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 void TerminalHost::prepare_restore()
 {
     // Saving the cursor around the scroll region reset keeps it in place,
     // also when a signal cut a scroll short.
-    std::string restore = "\x1b" "7\x1b[r\x1b" "8" + m_renderer.restore_sequence();
-    if (m_profile.saves_modes)
-        restore += std::string("\x1b[<u\x1b[?") + saved_modes + "r";
-    if (m_profile.sets_cursor_colour && !m_cursor_colour.empty())
-        restore += "\x1b]12;" + m_cursor_colour + "\x07";
+    const std::string restore = "\x1b" "7\x1b[r\x1b" "8" + m_renderer.restore_sequence() + m_modes.restore();
     // The handlers read the bytes; none may run while they change.
     sigset_t all, before;
     sigfillset(&all);
@@ -214,9 +196,35 @@ void TerminalHost::prepare_restore()
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+void TerminalHost::take_reports()
+{
+    bool changed = false;
+    for (const TerminalReport& report : m_decoder.take_reports()) {
+        const std::string now = m_modes.take(report);
+        if (!now.empty())
+            write_all(now);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    if (m_modes.cursor_style())
+        m_renderer.allow_cursor_shapes();
+    // rxvt-unicode's cursor takes its foreground colour, which may be the
+    // screen's black; where that cannot be changed and given back, the
+    // cursor is drawn as part of the screen.
+    if (m_modes.answered() && m_profile.sets_cursor_colour && !m_modes.cursor_colour_set() && !m_screen_cursor) {
+        m_screen_cursor = true;
+        m_renderer.draw_cursor_itself();
+        present();
+    }
+    prepare_restore();
+}
+
 TerminalHost::TerminalHost()
     : m_profile(terminal_profile([](const char* name) { return std::getenv(name); })),
-      m_renderer(m_profile.renderer), m_decoder(m_profile.keys), m_start(Clock::now()), m_tone_end(m_start)
+      m_renderer(m_profile.renderer), m_decoder(m_profile.keys),
+      m_modes(ModeKeeperOptions{m_profile.sets_cursor_colour, m_profile.answers_queries}), m_start(Clock::now()),
+      m_tone_end(m_start)
 {
     prepare_restore();
 
@@ -256,7 +264,7 @@ TerminalHost::TerminalHost()
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw_termios);
     m_size = query_size();
     // Sent with the first frame: the title then arrives in one write.
-    m_unsent = start_sequence();
+    m_unsent = m_modes.queries();
 }
 
 TerminalHost::~TerminalHost() { hand_back_terminal(); }
@@ -297,7 +305,7 @@ TerminalHost::Fit TerminalHost::check_size()
 {
     // After a stop the terminal may show anything: the next frame redraws it all.
     if (g_continued.exchange(false)) {
-        write_all(start_sequence());
+        write_all(m_modes.changes());
         m_renderer.invalidate();
         m_notice = Notice::absent;
         g_resized = true;
@@ -366,10 +374,7 @@ void TerminalHost::pump(Clock::time_point deadline)
             if (n > 0) {
                 const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
                 m_decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), at, events);
-                if (auto colour = m_decoder.take_cursor_colour()) {
-                    m_cursor_colour = std::move(*colour);
-                    prepare_restore();
-                }
+                take_reports();
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // A raw terminal reads 0 bytes or fails only when it hung up;
                 // polling on would spin.
@@ -409,16 +414,12 @@ std::optional<Keystroke> TerminalHost::take_key()
 void TerminalHost::wait_for_input()
 {
     present();
-    while (m_fit == Fit::too_small || (m_queue.empty() && !g_break_pending))
+    while (!g_break_pending && (m_fit == Fit::too_small || m_queue.empty()))
         pump(Clock::now() + std::chrono::hours(24));
 }
 
-bool TerminalHost::take_break()
-{
-    if (check_size() == Fit::too_small)
-        return false;
-    return g_break_pending.exchange(false);
-}
+// A break ends the program at once, also while the screen does not fit.
+bool TerminalHost::take_break() { return g_break_pending.exchange(false); }
 
 void TerminalHost::pause(std::chrono::milliseconds length)
 {
@@ -450,11 +451,15 @@ void TerminalHost::silence()
         m_sound->stop();
 }
 
-void TerminalHost::leave(Ending, int status)
+void TerminalHost::leave(Ending ending, int status)
 {
     // A terminal too small still gets what fits of the last screen: the
     // notice would outlive the program and tell nothing.
     check_size();
+    // After the farewell the shell carries on where the screen ends: in the
+    // terminal's own colours, on a light background as on a dark one.
+    if (ending == Ending::normal)
+        m_renderer.hand_back_colours();
     write_all(m_renderer.frame(m_video, m_size));
     hand_back_terminal();
     std::exit(status);

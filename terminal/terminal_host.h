@@ -13,6 +13,7 @@
 #include "pc/host.h"
 #include "terminal/bell_output.h"
 #include "terminal/key_decoder.h"
+#include "terminal/mode_keeper.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 
@@ -25,6 +26,9 @@ public:
 
     // True when standard input and output are both terminals.
     static bool available();
+    // For std::set_new_handler, from the program's start: out of memory
+    // nothing more can be done, but the terminal can be given back first.
+    [[noreturn]] static void out_of_memory();
 
     // Installs the signal handlers and takes the terminal into raw mode.
     TerminalHost();
@@ -32,8 +36,8 @@ public:
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // While the terminal is too small, take_key and take_break hand out
-    // nothing: keys and a break wait until the player can see the screen.
+    // While the terminal is too small, take_key hands out nothing: keys wait
+    // until the player can see the screen. A break does not wait.
     std::optional<Keystroke> take_key() override;
     void wait_for_input() override;
     bool take_break() override;
@@ -63,17 +67,17 @@ private:
     // Sends the bytes, after any still held from the start.
     void write_all(const std::string& text);
     TerminalSize query_size() const;
-    // The modes the program sets at the start and again after a stop.
-    std::string start_sequence() const;
     // Builds what every way out sends the terminal, for the signal handlers.
     void prepare_restore();
+    // Acts on the terminal's answers about itself.
+    void take_reports();
 
     TerminalProfile m_profile;
     TerminalRenderer m_renderer;
     KeyDecoder m_decoder;
-    // The cursor colour the terminal reported before the program set its
-    // own, as "rgb:..." text; empty when it has not answered.
-    std::string m_cursor_colour;
+    ModeKeeper m_modes;
+    // The cursor is drawn as part of the screen (see take_reports).
+    bool m_screen_cursor = false;
     // The start's mode settings until the first write takes them along.
     std::string m_unsent;
     std::deque<Keystroke> m_queue;

@@ -1,4 +1,4 @@
-// The terminal profile from TERM, COLORTERM, STY, ESCDELAY and the
+// The terminal profile from TERM, COLORTERM, STY, NO_COLOR, ESCDELAY and the
 // variables terminals set to name themselves.
 #include "terminal/terminal_profile.h"
 
@@ -50,14 +50,19 @@ TerminalProfile terminal_profile(const std::function<const char*(const char*)>& 
         p.renderer.colours = ColourDepth::rgb;
     else if (term.find("256color") != std::string_view::npos)
         p.renderer.colours = ColourDepth::cube256;
-    if (in_screen)
+    if (in_screen) {
         p.renderer.clearing = Clearing::cells_written;
+        p.renderer.bold_bright = p.renderer.colours == ColourDepth::sixteen;
+    }
+    // Set to anything, NO_COLOR asks for no colour at all.
+    if (getenv("NO_COLOR") != nullptr)
+        p.renderer.colours = ColourDepth::none;
 
     const bool linux_console = term == "linux" || term.starts_with("linux-");
     if (linux_console) {
         p.renderer.cursor = CursorControl::linux_console;
         p.keys.dialect = KeyDialect::linux_console;
-        p.saves_modes = false;
+        p.answers_queries = false;
     }
     p.sets_cursor_colour = term.starts_with("rxvt");
     p.keys.escape_timeout = escape_delay(value(getenv, "ESCDELAY"), p.keys.escape_timeout);

@@ -12,8 +12,9 @@
 
 namespace pc {
 
-// How colours go out: the 16 SGR colours, the 256-colour cube, or exact RGB.
-enum class ColourDepth : std::uint8_t { sixteen, cube256, rgb };
+// How colours go out: the 16 SGR colours, the 256-colour cube, exact RGB, or
+// none (NO_COLOR): the terminal's own, bright text bold, a background reversed.
+enum class ColourDepth : std::uint8_t { sixteen, cube256, rgb, none };
 // Whether a clear or scroll paints new cells in the background in force
 // (BCE), or leaves them in the terminal's own colour so they must be written.
 enum class Clearing : std::uint8_t { background_erase, cells_written };
@@ -24,16 +25,20 @@ struct RendererOptions {
     ColourDepth colours = ColourDepth::sixteen;
     Clearing clearing = Clearing::background_erase;
     CursorControl cursor = CursorControl::decscusr;
+    // Bright text also bold, where the terminal's bright white is hard to
+    // tell from its light grey (GNU screen's 16 colours in xterm).
+    bool bold_bright = false;
 };
 
 struct TerminalProfile {
     RendererOptions renderer;
     KeyDecoderOptions keys;
     // rxvt-unicode draws the cursor in its foreground colour, black on the
-    // black screen where that is black: the host sets one and gives it back.
+    // black screen where that is black: the host sets one where it can give
+    // it back.
     bool sets_cursor_colour = false;
-    // The Linux console knows neither XTSAVE nor the kitty protocol.
-    bool saves_modes = true;
+    // The Linux console answers no questions about its modes.
+    bool answers_queries = true;
 };
 
 // The profile for the environment variables getenv gives (nullptr: unset).

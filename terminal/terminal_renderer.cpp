@@ -79,6 +79,7 @@ int TerminalRenderer::visible_columns() const { return std::min(m_size.columns, 
 void TerminalRenderer::invalidate()
 {
     m_valid = false;
+    m_overlay_at = -1;
     m_cursor_row = 0;
     m_cursor_column = 0;
     m_attr = -1;
@@ -89,10 +90,27 @@ void TerminalRenderer::invalidate()
 std::string TerminalRenderer::sgr(int value) const
 {
     std::string out = "\x1b[0";
+    // The DOS screen's own grey on black, after the end: the terminal's colours.
+    if (m_own_colours && value == 0x07)
+        return out + 'm';
+    if (m_options.colours == ColourDepth::none) {
+        if (value < border_sgr) {
+            const auto attr = static_cast<std::uint8_t>(value);
+            if (attr & 0x08)
+                out += ";1";
+            if (background(attr) != 0)
+                out += ";7";
+            if (attr & 0x80)
+                out += ";5";
+        }
+        return out + 'm';
+    }
     if (value >= border_sgr) {
         append_colour(out, m_options.colours, true, static_cast<std::uint8_t>(value - border_sgr));
     } else {
         const auto attr = static_cast<std::uint8_t>(value);
+        if (m_options.bold_bright && (attr & 0x08))
+            out += ";1";
         append_colour(out, m_options.colours, false, attr & 0x0F);
         append_colour(out, m_options.colours, true, static_cast<std::uint8_t>(background(attr)));
         if (attr & 0x80)
@@ -104,8 +122,66 @@ std::string TerminalRenderer::sgr(int value) const
 
 std::string TerminalRenderer::restore_sequence() const
 {
-    const char* cursor = m_options.cursor == CursorControl::linux_console ? "\x1b[?0c" : "\x1b[0 q";
-    return std::string("\x1b[0m") + cursor + "\x1b[?25h";
+    // The console's cursor has one setting, and the default is known; other
+    // terminals' styles are given back by whoever asked for them.
+    if (m_options.cursor == CursorControl::linux_console)
+        return "\x1b[0m\x1b[?0c";
+    return "\x1b[0m";
+}
+
+void TerminalRenderer::allow_cursor_shapes()
+{
+    if (!m_shapes_allowed)
+        m_cursor_shape = -1;
+    m_shapes_allowed = true;
+}
+
+void TerminalRenderer::hand_back_colours()
+{
+    m_own_colours = true;
+    invalidate();
+}
+
+void TerminalRenderer::draw_cursor_itself()
+{
+    m_draws_cursor = true;
+    m_cursor_visible = -1;
+}
+
+void TerminalRenderer::draw_cursor_cell(const VideoMemory& video, std::string& out)
+{
+    const int row = std::min(video.cursor_row(), visible_rows());
+    const int column = std::min(video.cursor_column(), visible_columns());
+    const int at = video.cursor_visible() ? index(row, column) : -1;
+    const int shape = static_cast<int>(video.cursor_shape());
+    if (at == m_overlay_at && shape == m_overlay_shape)
+        return;
+    // The old place first, as the cell it is.
+    if (m_overlay_at >= 0 && m_overlay_at != at) {
+        const int old_row = m_overlay_at / VideoMemory::max_columns + 1;
+        const int old_column = m_overlay_at % VideoMemory::max_columns + 1;
+        move_to(old_row, old_column, out);
+        m_attr = -1;
+        put_cell(old_row, old_column, m_shown[static_cast<std::size_t>(m_overlay_at)], out);
+    }
+    if (at < 0)
+        return;
+    // A block is the cell in reverse, an underline the cell underlined, in
+    // the cell's own colours, which the screen's background never hides.
+    const Cell cell = video.cell(row, column);
+    move_to(row, column, out);
+    std::string s = sgr(cell.attr);
+    s.insert(s.size() - 1, video.cursor_shape() == CursorShape::block ? ";7" : ";4");
+    out += s;
+    out += cp437_utf8(cell.ch);
+    m_attr = -1;
+    m_shown[static_cast<std::size_t>(at)] = cell;
+    if (column >= m_size.columns || column >= VideoMemory::max_columns)
+        m_cursor_row = m_cursor_column = 0;
+    else
+        m_cursor_column = column + 1;
+    m_overlay_at = at;
+    m_overlay_shape = shape;
 }
 
 
@@ -154,6 +230,8 @@ void TerminalRenderer::set_attribute(int sgr, std::string& out)
 
 void TerminalRenderer::put_cell(int row, int column, Cell cell, std::string& out)
 {
+    if (index(row, column) == m_overlay_at)
+        m_overlay_at = -1;
     // A blank needs only the right background, which saves SGRs between words.
     if (!fits_sgr_in_force(cell))
         set_attribute(cell.attr, out);
@@ -297,10 +375,20 @@ std::string TerminalRenderer::frame(const VideoMemory& video, TerminalSize size)
     m_scroll_count = video.scroll_count();
     m_clear_count = video.clear_count();
 
+    if (m_draws_cursor) {
+        if (m_cursor_visible != 0) {
+            out += "\x1b[?25l";
+            m_cursor_visible = 0;
+        }
+        draw_cursor_cell(video, out);
+        move_to(std::min(video.cursor_row(), visible_rows()), std::min(video.cursor_column(), visible_columns()), out);
+        return out;
+    }
     move_to(std::min(video.cursor_row(), visible_rows()), std::min(video.cursor_column(), visible_columns()), out);
     // The shape matters only while the cursor shows; a hidden one keeps it for later.
     const int shape = static_cast<int>(video.cursor_shape());
-    if (visible && shape != m_cursor_shape) {
+    if (visible && shape != m_cursor_shape &&
+        (m_shapes_allowed || m_options.cursor == CursorControl::linux_console)) {
         const bool block = video.cursor_shape() == CursorShape::block;
         if (m_options.cursor == CursorControl::linux_console)
             out += block ? "\x1b[?6c" : "\x1b[?2c";

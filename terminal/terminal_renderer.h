@@ -27,8 +27,20 @@ public:
     std::string frame(const VideoMemory& video, TerminalSize size);
     // Forgets what the terminal shows, so the next frame redraws it all.
     void invalidate();
-    // Resets colours, cursor shape and visibility, leaving the cursor where it is.
+    // Resets the colours (and the Linux console's cursor), leaving the cursor
+    // where it is; the cursor's style and visibility are the host's to give back.
     std::string restore_sequence() const;
+    // The cursor's shape is set only once the terminal has said what it was,
+    // so that it can be given back (the Linux console's always).
+    void allow_cursor_shapes();
+    // From now on the DOS screen's grey on black is drawn in the terminal's
+    // own colours, so that what the shell writes after the end matches it;
+    // the next frame redraws everything.
+    void hand_back_colours();
+    // The terminal's cursor stays hidden and the cursor's cell is drawn in
+    // reverse (a block) or underlined, for a terminal whose own cursor may
+    // not show on the screen and cannot be given a colour that is given back.
+    void draw_cursor_itself();
 
 private:
     enum class Redraw : std::uint8_t { changed, all };
@@ -56,6 +68,8 @@ private:
     // does not paint them.
     void paint_border(std::string& out);
     std::string sgr(int value) const;
+    // Draws the cursor's cell when it moved, changed shape or was overwritten.
+    void draw_cursor_cell(const VideoMemory& video, std::string& out);
 
     RendererOptions m_options{};
 
@@ -76,6 +90,13 @@ private:
     int m_cursor_visible = -1;
     int m_cursor_shape = -1;
     int m_border = -1;
+    bool m_shapes_allowed = false;
+    bool m_own_colours = false;
+    bool m_draws_cursor = false;
+    // The cell drawn as the cursor, row * max_columns + column, and its
+    // shape; -1 when none is drawn.
+    int m_overlay_at = -1;
+    int m_overlay_shape = -1;
 };
 
 }  // namespace pc

@@ -47,9 +47,11 @@ function serve_folder(folder) {
     }
 }
 
-// The floor page in a folder of its own, beside the site's font.
+// The floor page in a folder of its own, beside the site's font; the folder
+// goes when the process ends, however the measures end.
 function floor_folder() {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mirquon-floor-'));
+    process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true }));
     const source = path.join(__dirname, 'floor');
     for (const name of fs.readdirSync(source))
         fs.copyFileSync(path.join(source, name), path.join(folder, name));
@@ -301,8 +303,6 @@ async function main() {
         await browser.close();
         server.close();
         floor.close();
-        fs.rmSync(floor_dir, { recursive: true, force: true });
-        fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5 });
     }
     const version = (await (async () => {
         const { execFileSync } = require('node:child_process');

@@ -17,7 +17,9 @@ class Terminal:
     status, and the program's process id. The wrapper's shell runs without
     a prompt, so it never resets the terminal by itself."""
 
-    def __init__(self, binary=None, width=80, height=25, env=None, shell="/bin/sh", args=()):
+    def __init__(self, binary=None, width=80, height=25, env=None, shell="/bin/sh", args=(), before=""):
+        """before: shell commands run in the pane before the program, such as
+        a printf that leaves the terminal in some mode."""
         self.binary = binary or BINARY
         self.dir = tempfile.mkdtemp(prefix="mirquon-e2e-")
         self.socket = os.path.join(self.dir, "tmux.sock")
@@ -33,6 +35,7 @@ class Terminal:
                 f"#!{shell}\n"
                 f"cd '{self.dir}'\n"
                 "stty -g > before\n"
+                f"{before}\n"
                 f"sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' '{self.binary}'"
                 + "".join(f" '{a}'" for a in args) + "\n"
                 "echo $? > status\n"
@@ -43,8 +46,13 @@ class Terminal:
         environment = dict(os.environ)
         environment.update(env or {})
         environment.pop("TMUX", None)
-        self._tmux("-f", conf, "new-session", "-d", "-x", str(width), "-y", str(height),
-                   wrapper, env=environment)
+        try:
+            self._tmux("-f", conf, "new-session", "-d", "-x", str(width), "-y", str(height),
+                       wrapper, env=environment)
+        except BaseException:
+            # No one will close a terminal that never started: its folder goes now.
+            self.close()
+            raise
 
     def _tmux(self, *args, env=None, check=True):
         return subprocess.run(["tmux", "-S", self.socket, *args], check=check,

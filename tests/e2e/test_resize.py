@@ -73,27 +73,17 @@ class Resizing(unittest.TestCase):
             self.assertEqual(t.wait_exit(), 0)
             self.assertTrue(t.settings_unchanged())
 
-    def test_a_break_waits_while_the_terminal_is_too_small(self):
-        with Terminal() as t:
-            t.wait_for_text(COUNT)
-            t.type("12")
-            t.wait_for_text(COUNT + "12")
-            t.resize(60, 20)
-            self.wait_for_notice(t, 60, 20)
-            t.signal(signal.SIGINT)
-            before = t.cpu_ticks()
-            time.sleep(1)
-            # Held, and held without spinning.
-            self.assertIsNotNone(t.process_state())
-            self.assertLessEqual(t.cpu_ticks() - before, 3)
-            self.wait_for_notice(t, 60, 20)
-
-            t.resize(80, 25)
-            self.assertEqual(t.wait_exit(), 0)
-            rows = t.rows()
-            i = rows.index(COUNT + "12")
-            self.assertEqual(rows[i + 1], "*Break*")
-            self.assertTrue(t.settings_unchanged())
+    def test_a_break_ends_the_program_at_once_while_the_terminal_is_too_small(self):
+        for what, send in (("Ctrl-C typed", lambda t: t.press("C-c")), ("SIGINT", lambda t: t.signal(signal.SIGINT))):
+            with self.subTest(what), Terminal() as t:
+                t.wait_for_text(COUNT)
+                t.type("12")
+                t.wait_for_text(COUNT + "12")
+                t.resize(60, 20)
+                self.wait_for_notice(t, 60, 20)
+                send(t)
+                self.assertEqual(t.wait_exit(timeout=3), 0)
+                self.assertTrue(t.settings_unchanged())
 
     def test_a_larger_terminal_shows_the_screen_at_the_top_left_in_the_border_colour(self):
         with Terminal() as t:

@@ -3,6 +3,7 @@ LF as Enter, Enter typed before the start, keys a PC lacks, and the PC's own
 colours on a truecolor terminal."""
 
 import os
+import shutil
 import tempfile
 import unittest
 
@@ -62,6 +63,7 @@ class TypedAhead(unittest.TestCase):
         # The terminal is still in its cooked mode while the wrapper sleeps,
         # so these Enters reach the program as LF.
         script_dir = tempfile.mkdtemp(prefix="mirquon-typeahead-")
+        self.addCleanup(shutil.rmtree, script_dir)
         wrapper = os.path.join(script_dir, "late.sh")
         with open(wrapper, "w") as f:
             f.write(f"#!/bin/sh\nsleep 1\nexec '{BINARY}'\n")

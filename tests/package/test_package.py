@@ -61,7 +61,9 @@ class Package(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
     def test_lintian_finds_no_error_and_no_warning(self):
-        result = subprocess.run(["lintian", "--pedantic", self.deb], capture_output=True, text=True)
+        # lintian leaves some of its temporary files behind: they go with the scratch folder.
+        result = subprocess.run(["lintian", "--pedantic", self.deb], capture_output=True, text=True,
+                                env={**os.environ, "TMPDIR": self.scratch})
         tags = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
         self.assertEqual(tags, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

@@ -1,5 +1,6 @@
 // The key decoder: terminal byte sequences to PC keystrokes, sequences split
-// across reads, the Esc timeout, and input it must drop without stalling.
+// across reads, the Esc timeout, input it must drop without stalling, and
+// the terminal's answers to the host's questions.
 #include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,13 @@ const Case cases[] = {
     {"\x1b[19~", {ext(scan::f8)}},
     {"\x1b[20~", {ext(scan::f9)}},
     {"\x1b[21~", {ext(scan::f10)}},
+    // st's Delete, Insert and End: the delete-character, insert-mode and
+    // end controls. F1 keeps its modified forms.
+    {"\x1b[P", {ext(scan::del)}},
+    {"\x1b[4h", {ext(scan::insert)}},
+    {"\x1b[4~", {ext(scan::end)}},
+    {"\x1b[1;2P", {ext(0x54)}},
+    {"\x1b[?4h\x1b[14hx", {Keystroke{'x', 45}}},
     // Ctrl with cursor keys, xterm and rxvt.
     {"\x1b[1;5D", {ext(scan::ctrl_left)}},
     {"\x1b[1;5C", {ext(scan::ctrl_right)}},
@@ -177,6 +185,10 @@ const Case cases[] = {
     // Answers to colour queries.
     {"\x1b]11;rgb:0000/0000/0000\x07l", {Keystroke{'l', 38}}},
     {"\x1b]11;rgb:0000/0000/0000\x1b\\m", {Keystroke{'m', 50}}},
+    // A stray ESC ] or ESC P (Alt with a key) ends at the first control
+    // byte, which is a key again.
+    {"\x1b]ab\r", {enter}},
+    {"\x1bPq\x1b[A", {ext(scan::up)}},
 };
 
 std::vector<pc::KeyEvent> feed(pc::KeyDecoder& d, std::string_view bytes, milliseconds at)
@@ -196,6 +208,16 @@ TEST(KeyDecoder, SequencesDecodeToKeystrokes)
     }
 }
 
+// The same bytes are st's Delete and the Linux console's Pause, which the PC
+// does not pass on; a Delete there would edit the reply.
+TEST(KeyDecoder, TheConsolesPauseIsNoDelete)
+{
+    pc::KeyDecoder console({milliseconds{100}, pc::KeyDialect::linux_console});
+    EXPECT_TRUE(feed(console, "\x1b[P", milliseconds{0}).empty());
+    pc::KeyDecoder other;
+    EXPECT_EQ(feed(other, "\x1b[P", milliseconds{0}).size(), 1u);
+}
+
 TEST(KeyDecoder, EverySplitAcrossTwoReadsDecodesTheSame)
 {
     for (const Case& c : cases) {
@@ -207,6 +229,112 @@ TEST(KeyDecoder, EverySplitAcrossTwoReadsDecodesTheSame)
             events.insert(events.end(), rest.begin(), rest.end());
             EXPECT_EQ(describe(events), describe(c.keys));
             EXPECT_EQ(d.deadline(), std::nullopt);
+        }
+    }
+}
+
+std::string describe(const std::vector<pc::TerminalReport>& reports)
+{
+    using Kind = pc::TerminalReport::Kind;
+    std::string s;
+    for (const pc::TerminalReport& r : reports) {
+        switch (r.kind) {
+        case Kind::mode:
+            s += "mode " + std::to_string(r.number) + "=" + std::to_string(r.state);
+            break;
+        case Kind::cursor_style:
+            s += "style " + std::to_string(r.number);
+            break;
+        case Kind::colour:
+            s += "colour " + std::to_string(r.number) + " " + r.text;
+            break;
+        case Kind::attributes:
+            s += "attributes";
+            break;
+        case Kind::kitty_flags:
+            s += "kitty " + std::to_string(r.number);
+            break;
+        }
+        s += "; ";
+    }
+    return s;
+}
+
+struct ReportCase {
+    std::string bytes;
+    std::string reports;  // as describe() gives them
+    std::vector<Keystroke> keys;
+};
+
+const ReportCase report_cases[] = {
+    // DECRPM, private modes in each state; an ANSI mode is no report.
+    {"\x1b[?2004;2$y", "mode 2004=2; ", {}},
+    {"\x1b[?1036;1$y", "mode 1036=1; ", {}},
+    {"\x1b[?12;0$y\x1b[?25;3$y\x1b[?66;4$y", "mode 12=0; mode 25=3; mode 66=4; ", {}},
+    {"\x1b[4;2$y", "", {}},
+    {"\x1b[?1;5$y\x1b[?;1$y\x1b[?1$y\x1b[?1;2;3$y", "", {}},
+    // Numbers too long to be an answer's, overflowing or not.
+    {"\x1b[?1234567890;1$y", "", {}},
+    {"\x1b[?99999999999999999999999999;2$y\x1b[?1;99999999999999999999999$y", "", {}},
+    {"\x1b[?123456789;1$y", "mode 123456789=1; ", {}},
+    // The cursor style by DECRQSS; a question not understood, or any other
+    // device control string, gives nothing.
+    {"\x1bP1$r2 q\x1b\\", "style 2; ", {}},
+    {"\x1bP1$r q\x1b\\", "style 0; ", {}},
+    {"\x1bP0$r\x1b\\\x1bP0$r2 q\x1b\\", "", {}},
+    {"\x1bP1$r\"p\x1b\\\x1bP1$r2;1 q\x1b\\\x1bP1$r1234567890 q\x1b\\", "", {}},
+    {"\x1bP>|xterm(379)\x1b\\\x1bP1+r544e=787465726d\x1b\\", "", {}},
+    // Colours, ended by BEL or ST; only 10, 11 and 12, and only a short
+    // colour of safe characters, since it is sent back.
+    {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\", "colour 10 rgb:ffff/ffff/ffff; ", {}},
+    {"\x1b]11;rgb:0000/0000/0000\x07", "colour 11 rgb:0000/0000/0000; ", {}},
+    {"\x1b]12;#ff00aa\x07", "colour 12 #ff00aa; ", {}},
+    {"\x1b]12;?\x07\x1b]12;\x07\x1b]12;rgb:0/0/0;2q\x07\x1b]12;rgb:0/0/0 x\x07", "", {}},
+    {"\x1b]12;" + std::string(41, 'a') + "\x07", "", {}},
+    {"\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]13;rgb:0/0/0\x07\x1b]2;title\x07", "", {}},
+    // The device attributes, which end the answers; the secondary ones are
+    // no report.
+    {"\x1b[?64;1;2;6;9;15;18;21;22c", "attributes; ", {}},
+    {"\x1b[?62;c", "attributes; ", {}},
+    {"\x1b[>1;4000;15c", "", {}},
+    // kitty's keyboard flags, which decide what a bare CSI P is.
+    {"\x1b[?0u", "kitty 0; ", {}},
+    {"\x1b[?u", "", {}},
+    {"\x1b[?1u\x1b[P", "kitty 1; ", {ext(scan::f1)}},
+    {"\x1b[?9u\x1b[?0u\x1b[P", "kitty 9; kitty 0; ", {ext(scan::del)}},
+    // Keys around the answers keep their order; rxvt's Shift-Delete still
+    // ends with '$'.
+    {"a\x1b[?1004;2$yb\x1bP1$r4 q\x1b\\\x1b[3$c\x1b]12;rgb:aaaa/aaaa/aaaa\x1b\\\x1b[Ad\x1b[?62;22c\r",
+     "mode 1004=2; style 4; colour 12 rgb:aaaa/aaaa/aaaa; attributes; ",
+     {Keystroke{'a', 30}, Keystroke{'b', 48}, ext(scan::del), Keystroke{'c', 46}, ext(scan::up),
+      Keystroke{'d', 32}, enter}},
+};
+
+// The answers all at once, cut in two at every byte, and a byte at a time.
+TEST(KeyDecoder, AnswersBecomeReportsHoweverTheyArrive)
+{
+    for (const ReportCase& c : report_cases) {
+        std::vector<std::vector<std::string_view>> reads{{c.bytes}};
+        for (std::size_t at = 1; at < c.bytes.size(); ++at)
+            reads.push_back({std::string_view(c.bytes).substr(0, at), std::string_view(c.bytes).substr(at)});
+        reads.emplace_back();
+        for (std::size_t at = 0; at < c.bytes.size(); ++at)
+            reads.back().push_back(std::string_view(c.bytes).substr(at, 1));
+        for (const auto& parts : reads) {
+            SCOPED_TRACE(visible(c.bytes) + " in " + std::to_string(parts.size()) + " reads, the first " +
+                         std::to_string(parts.front().size()) + " bytes");
+            pc::KeyDecoder d;
+            std::vector<pc::KeyEvent> events;
+            std::string reports;
+            int at = 0;
+            for (const std::string_view part : parts) {
+                d.feed(part, milliseconds{at++}, events);
+                reports += describe(d.take_reports());
+            }
+            EXPECT_EQ(reports, c.reports);
+            EXPECT_EQ(describe(events), describe(c.keys));
+            EXPECT_EQ(d.deadline(), std::nullopt);
+            EXPECT_TRUE(d.take_reports().empty());
         }
     }
 }
@@ -291,6 +419,49 @@ TEST_F(KeyDecoderTiming, EscOAloneIsAltO)
     EXPECT_EQ(feed_at("\x1b[", 30), "");
     EXPECT_EQ(deadline(), std::nullopt);
     EXPECT_EQ(feed_at("A", 5000), describe({ext(scan::up)}));
+}
+
+TEST_F(KeyDecoderTiming, EscPAndEscBracketAloneAreAltWithTheKey)
+{
+    // They begin answers too, so they wait like ESC O.
+    EXPECT_EQ(feed_at("\x1bP", 0), "");
+    EXPECT_EQ(tick_at(25), describe({ext(0x19)}));
+    EXPECT_EQ(feed_at("\x1b]", 30), "");
+    EXPECT_EQ(tick_at(55), describe({ext(0x1B)}));
+}
+
+TEST_F(KeyDecoderTiming, SlowAnswersNeverBecomeKeys)
+{
+    // Once begun, an answer waits for its end however slowly it comes. Its
+    // first three bytes come together (ESC P and ESC ] alone may be Alt with
+    // a key), the rest a second apart.
+    std::string keys;
+    int at = 0;
+    for (const std::string answer : {"\x1bP1$r6 q\x1b\\", "\x1b]11;rgb:1/2/3\x07", "\x1b[?2004;1$y", "\x1b[?62;c"}) {
+        keys += feed_at(answer.substr(0, 3), at);
+        for (const char c : answer.substr(3)) {
+            at += 1000;
+            keys += feed_at(std::string(1, c), at);
+            keys += tick_at(at + 999);
+        }
+    }
+    EXPECT_EQ(keys, "");
+    EXPECT_EQ(describe(m_decoder.take_reports()), "style 6; colour 11 rgb:1/2/3; mode 2004=1; attributes; ");
+}
+
+TEST_F(KeyDecoderTiming, LongControlStringIsDroppedWhole)
+{
+    // Past what the decoder keeps, the rest is still dropped up to its end,
+    // and an ESC at the end of a read may begin that end.
+    const std::string body(300, 'x');
+    EXPECT_EQ(feed_at("\x1bP" + body.substr(0, 150), 0), "");
+    EXPECT_EQ(feed_at(body.substr(150) + "\x1b", 1), "");
+    EXPECT_EQ(feed_at("\\k", 2), describe({Keystroke{'k', 37}}));
+    EXPECT_EQ(feed_at("\x1b]11;" + body + "\x07m", 3), describe({Keystroke{'m', 50}}));
+    EXPECT_EQ(feed_at("\x1b]" + body, 4), "");
+    EXPECT_EQ(feed_at("\rn", 5), describe({enter, Keystroke{'n', 49}}));
+    EXPECT_TRUE(m_decoder.take_reports().empty());
+    EXPECT_EQ(deadline(), std::nullopt);
 }
 
 TEST_F(KeyDecoderTiming, LoneHighByteIsEightBitAlt)

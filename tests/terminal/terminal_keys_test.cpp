@@ -103,20 +103,34 @@ struct Tally {
     int tried = 0, right = 0, as_sent = 0, not_sent = 0, events = 0;
 };
 
+// What the terminal answered the host's questions before the key: kitty's
+// keyboard flags, for keys sent in kitty's protocol (its bare "CSI P" is F1,
+// st's is Delete). Other terminals' answers change no key.
+std::string answers_before(const std::string& file, const std::string& key)
+{
+    if (file.starts_with("kitty-kitty"))
+        return "\x1b[?" + file.substr(11, file.find('.') - 11) + "u";
+    if (key.starts_with("kitty proto"))
+        return "\x1b[?1u";
+    return {};
+}
+
 // The keys of bytes fed at once, and fed a byte at a time 1 ms apart; a
 // lone ESC or character at the end resolves by the timeout.
-std::pair<std::string, std::string> decode(const std::string& bytes, pc::KeyDialect dialect)
+std::pair<std::string, std::string> decode(const std::string& bytes, pc::KeyDialect dialect,
+                                           const std::string& answers)
 {
     const pc::KeyDecoderOptions options{milliseconds{100}, dialect};
     pc::KeyDecoder whole(options);
     std::vector<pc::KeyEvent> at_once;
+    whole.feed(answers, milliseconds{0}, at_once);
     whole.feed(bytes, milliseconds{0}, at_once);
     whole.tick(milliseconds{100}, at_once);
 
     pc::KeyDecoder bytewise(options);
     std::vector<pc::KeyEvent> one_by_one;
     int at = 0;
-    for (const char c : bytes)
+    for (const char c : answers + bytes)
         bytewise.feed(std::string_view(&c, 1), milliseconds{at++}, one_by_one);
     bytewise.tick(milliseconds{at + 100}, one_by_one);
     return {describe(at_once), describe(one_by_one)};
@@ -156,7 +170,7 @@ TEST(TerminalKeys, EveryMeasuredKeyDecodesToItsPcKey)
                     ++tally.tried, ++tally.not_sent;
                 continue;
             }
-            const auto [at_once, one_by_one] = decode(*bytes, dialect);
+            const auto [at_once, one_by_one] = decode(*bytes, dialect, answers_before(file, key));
             EXPECT_EQ(one_by_one, at_once) << "the keys depend on how the bytes arrive";
             if (event) {
                 ++tally.events;

@@ -54,7 +54,7 @@ TEST(TerminalProfile, ScreenLinuxRxvtAndEscdelay)
     const auto console = profile({{"TERM", "linux"}});
     EXPECT_EQ(console.renderer.cursor, pc::CursorControl::linux_console);
     EXPECT_EQ(console.keys.dialect, pc::KeyDialect::linux_console);
-    EXPECT_FALSE(console.saves_modes);
+    EXPECT_FALSE(console.answers_queries);
     EXPECT_TRUE(profile({{"TERM", "rxvt-unicode"}}).sets_cursor_colour);
     EXPECT_FALSE(profile({{"TERM", "xterm"}}).sets_cursor_colour);
     using std::chrono::milliseconds;
@@ -120,7 +120,7 @@ TEST(TerminalRendererProfiles, LinuxConsoleCursorSizes)
     EXPECT_EQ(out.find(" q"), std::string::npos);
     video.set_cursor_shape(pc::CursorShape::block);
     EXPECT_NE(renderer.frame(video, {80, 25}).find("\x1b[?6c"), std::string::npos);
-    EXPECT_EQ(renderer.restore_sequence(), "\x1b[0m\x1b[?0c\x1b[?25h");
+    EXPECT_EQ(renderer.restore_sequence(), "\x1b[0m\x1b[?0c");
 }
 
 TEST(TerminalRendererProfiles, WithoutBackgroundEraseEveryCellIsWritten)

@@ -61,7 +61,7 @@ TEST_F(TerminalRendererTest, FirstFrameClearsInTheBlankColourAndDrawsTheRest)
 {
     m_video.set_cursor_visible(true);
     m_video.write(3, 5, 'H', 0x07);
-    EXPECT_EQ(visible(next()), "^[0;37;40m^[2J^[3;5HH^[H^[3 q^[?25h");
+    EXPECT_EQ(visible(next()), "^[0;37;40m^[2J^[3;5HH^[H^[?25h");
 }
 
 TEST_F(TerminalRendererTest, ChangedCellsAloneAreSent)
@@ -255,7 +255,10 @@ TEST_F(TerminalRendererTest, CursorStateIsSentWhenItChanges)
 {
     next();
     m_video.set_cursor_visible(true);
-    EXPECT_EQ(visible(next()), "^[3 q^[?25h");
+    // The shape is left alone until the terminal has said what its own was.
+    EXPECT_EQ(visible(next()), "^[?25h");
+    m_renderer.allow_cursor_shapes();
+    EXPECT_EQ(visible(next()), "^[3 q");
     m_video.set_cursor_shape(pc::CursorShape::block);
     EXPECT_EQ(visible(next()), "^[1 q");
     m_video.set_cursor_shape(pc::CursorShape::underline);
@@ -268,6 +271,27 @@ TEST_F(TerminalRendererTest, CursorStateIsSentWhenItChanges)
     EXPECT_EQ(visible(next()), "");
     m_video.set_cursor_visible(true);
     EXPECT_EQ(visible(next()), "^[1 q^[?25h");
+}
+
+// Drawn by the screen, the cursor is its cell underlined or reversed, in the
+// cell's colours, and the cell it leaves is drawn as it is.
+TEST_F(TerminalRendererTest, ACursorDrawnAsPartOfTheScreen)
+{
+    m_video.write(3, 5, 'A', 0x07);
+    next();
+    m_renderer.draw_cursor_itself();
+    m_video.set_cursor(3, 5);
+    m_video.set_cursor_visible(true);
+    EXPECT_EQ(visible(next()), "^[?25l^[3;5H^[0;37;40;4mA^[3;5H");
+    m_video.set_cursor_shape(pc::CursorShape::block);
+    EXPECT_EQ(visible(next()), "^[0;37;40;7mA^[3;5H");
+    m_video.set_cursor(3, 6);
+    EXPECT_EQ(visible(next()), "^[0;37;40mA^[0;37;40;7m ^[3;6H");
+    // Written over, the cursor's cell is drawn as the cursor again.
+    m_video.write(3, 6, 'B', 0x0F);
+    EXPECT_EQ(visible(next()), "^[0;97;40mB^[3;6H^[0;97;40;7mB^[3;6H");
+    m_video.set_cursor_visible(false);
+    EXPECT_EQ(visible(next()), "^[0;97;40mB^[3;6H");
 }
 
 TEST_F(TerminalRendererTest, HiddenCursorStillEndsOnThePcCursor)
@@ -325,9 +349,33 @@ TEST_F(TerminalRendererTest, InvalidateAndResizeRedrawEverything)
     EXPECT_EQ(visible(out), "^[2J^[2;2HKEEP^[H");
 }
 
-TEST(TerminalRenderer, RestoreSequenceResetsColourShapeAndVisibility)
+TEST(TerminalRenderer, RestoreSequenceResetsTheColoursAndTheConsolesCursor)
 {
-    EXPECT_EQ(pc::TerminalRenderer().restore_sequence(), "\x1b[0m\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(pc::TerminalRenderer().restore_sequence(), "\x1b[0m");
+    EXPECT_EQ(pc::TerminalRenderer({pc::ColourDepth::sixteen, pc::Clearing::background_erase,
+                                    pc::CursorControl::linux_console})
+                  .restore_sequence(),
+              "\x1b[0m\x1b[?0c");
+}
+
+// Without colour, bright text is bold and a background reversed; after the
+// end, the DOS screen's grey on black is the terminal's own colours.
+TEST(TerminalRenderer, ColourlessAndHandedBackColours)
+{
+    pc::VideoMemory video;
+    video.set_cursor_visible(false);
+    video.write(1, 1, 'G', 0x07);
+    video.write(1, 2, 'W', 0x0F);
+    video.write(1, 3, 'R', 0x70);
+    pc::TerminalRenderer none({pc::ColourDepth::none});
+    EXPECT_EQ(visible(none.frame(video, {80, 25})), "^[?25l^[0m^[2J^[HG^[0;1mW^[0;7mR^[H");
+    pc::TerminalRenderer bold({pc::ColourDepth::sixteen, pc::Clearing::background_erase,
+                               pc::CursorControl::decscusr, true});
+    EXPECT_NE(bold.frame(video, {80, 25}).find("\x1b[0;1;97;40mW"), std::string::npos);
+    pc::TerminalRenderer renderer;
+    renderer.frame(video, {80, 25});
+    renderer.hand_back_colours();
+    EXPECT_EQ(visible(renderer.frame(video, {80, 25})), "^[?25l^[0m^[2J^[HG^[0;97;40mW^[0;30;47mR^[H");
 }
 
 }  // namespace

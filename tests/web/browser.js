@@ -43,19 +43,53 @@ async function serve() {
     return server;
 }
 
-// Headless Chromium with a fresh profile; no sandbox only when running as root.
-async function launch() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mirquon-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required',
-        '--window-size=1024,768'];
-    if (process.getuid && process.getuid() === 0)
-        args.push('--no-sandbox');
-    const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-        defaultViewport: { width: 1024, height: 768 } });
-    browser.profile = profile;
+// Starts a browser with start(profile) on a fresh profile folder named from
+// prefix. The folder goes when the browser closes, when it fails to start,
+// and when this process exits with the browser still open (after puppeteer's
+// own exit handler has killed it), so that no caller leaves one behind.
+const remove_profile = (profile) => fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+
+async function on_fresh_profile(prefix, start) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+    let browser;
+    try {
+        browser = await start(profile);
+    } catch (e) {
+        remove_profile(profile);
+        throw e;
+    }
+    const at_exit = () => {
+        try {
+            remove_profile(profile);
+        } catch (e) {
+            console.error(`could not remove ${profile}: ${e.message}`);
+        }
+    };
+    process.on('exit', at_exit);
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        try {
+            await close();
+        } finally {
+            process.off('exit', at_exit);
+            remove_profile(profile);
+        }
+    };
     return browser;
+}
+
+// Headless Chromium with a fresh profile; no sandbox only when running as root.
+function launch() {
+    return on_fresh_profile('mirquon-chromium-', (profile) => {
+        const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required',
+            '--window-size=1024,768'];
+        if (process.getuid && process.getuid() === 0)
+            args.push('--no-sandbox');
+        return puppeteer.launch({ executablePath: chromium, headless: true, args,
+            defaultViewport: { width: 1024, height: 768 } });
+    });
 }
 
 // One page of the game: the server, the browser, every request it made and
@@ -90,11 +124,12 @@ class Game {
     get patience() { return 10000; }
 
     async close() {
-        if (this.browser) {
-            await this.browser.close();
-            fs.rmSync(this.browser.profile, { recursive: true, force: true, maxRetries: 5 });
+        try {
+            if (this.browser)
+                await this.browser.close();
+        } finally {
+            await new Promise((resolve) => this.server.close(resolve));
         }
-        await new Promise((resolve) => this.server.close(resolve));
     }
 
     rows() { return this.page.evaluate(() => window.mirquon.rows()); }
@@ -127,4 +162,4 @@ class Game {
     key_name(key) { return key; }
 }
 
-module.exports = { Game, serve, launch, site };
+module.exports = { Game, serve, launch, on_fresh_profile, site };

@@ -3,10 +3,9 @@
 // through the page's test hook.
 'use strict';
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { Game, site } = require('./browser.js');
+const { Game, on_fresh_profile, site } = require('./browser.js');
 
 const firefox = process.env.MIRQUON_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -16,9 +15,8 @@ function firefox_available() {
 
 // Headless Firefox with a fresh profile, kept off the network beyond the
 // loopback site: no updates, telemetry or first-run pages.
-async function launch() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mirquon-firefox-'));
-    const browser = await puppeteer.launch({
+function launch() {
+    return on_fresh_profile('mirquon-firefox-', (profile) => puppeteer.launch({
         browser: 'firefox', executablePath: firefox, headless: true, userDataDir: profile,
         args: ['--width=1024', '--height=768'],
         defaultViewport: { width: 1024, height: 768 },
@@ -28,9 +26,7 @@ async function launch() {
             'datareporting.policy.dataSubmissionEnabled': false,
             'toolkit.telemetry.enabled': false,
         },
-    });
-    browser.profile = profile;
-    return browser;
+    }));
 }
 
 // One page of the game in Firefox, as browser.js's in Chromium.

@@ -3,7 +3,6 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const { serve, launch } = require('./browser.js');
 
 test('a failed load of the program or of a script shows a message, not a blank canvas', async () => {
@@ -31,7 +30,6 @@ test('a failed load of the program or of a script shows a message, not a blank c
         }
     } finally {
         await browser.close();
-        fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5 });
         await new Promise((resolve) => server.close(resolve));
     }
 });

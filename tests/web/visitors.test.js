@@ -24,8 +24,8 @@ test.before(async () => {
     browser = await launch();
 });
 test.after(async () => {
-    await browser.close();
-    fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5 });
+    if (browser)
+        await browser.close();
     await new Promise((resolve) => server.close(resolve));
 });
 
