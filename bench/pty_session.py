@@ -4,6 +4,7 @@
 import codecs
 import errno
 import os
+import re
 import select
 import signal
 import sys
@@ -53,6 +54,9 @@ class _Cells(pyte.Screen):
         pass
 
 
+_QUESTIONS = re.compile(r"\x1b\[\?\d+\$p|\x1bP\$q q\x1b\\|\x1b\[\?u|\x1b\]12;\?\x1b\\|\x1b\[c")
+
+
 class _Stream(pyte.Stream):
     csi = {**pyte.Stream.csi, "q": "cursor_style", "s": "save_modes", "u": "keyboard_protocol"}
     escape = {**pyte.Stream.escape, ">": "keypad_mode", "=": "keypad_mode"}
@@ -69,6 +73,9 @@ class _Stream(pyte.Stream):
         # A CSI cut off before that byte waits for the next read.
         held = 2 if text.endswith("\x1b[") else 1 if text.endswith("\x1b") else 0
         text, self._held = text[:len(text) - held], text[len(text) - held:]
+        # The host's questions about the terminal's modes, cursor and device
+        # show nothing; pyte knows none of them.
+        text = _QUESTIONS.sub("", text)
         self.feed(text.replace("\x1b[<", "\x1b[>").replace("\x1b[=", "\x1b[>"))
 
 

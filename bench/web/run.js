@@ -315,13 +315,13 @@ async function main() {
         `${ms(site_ms)}; the floor page ${ms(floor_ms)}: ${(site_ms / floor_ms).toFixed(2)} times`;
     console.log(`Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} x ${os.cpus()[0].model.trim()}, ` +
         `${version}, headless${smoke ? ' (smoke run: figures not for the record)' : ''}.\n`);
-    console.log('| measure | web edition | a PC emulated in WebAssembly, by its published sizes (1.46 MB of WebAssembly, 323 + 112 + 84 KB of script, 119 KB of CSS) |');
-    console.log('|---|---|---|');
-    console.log(`| bytes transferred on a first visit | ${kb(results.bytes)} (${results.bytes} bytes) | about 2.1 MB of script and WebAssembly before the emulated PC boots |`);
-    console.log(`| navigation to the title screen drawn (median of ${loads}, alternating with the floor page) | ${against(results.site_drawn, results.floor_drawn)} | not measured here: the 2.1 MB must arrive before an emulated PC boots the program |`);
-    console.log(`| navigation to the next animation frame after it | ${against(results.site_frame, results.floor_frame)} | not measured here |`);
-    console.log(`| main-thread CPU over 5 s waiting for a key | ${results.idle_cpu_ms.toFixed(1)} ms (${(results.idle_cpu_ms / 50).toFixed(2)} %); ${results.idle_draws} draws, the cursor's blink | not measured here |`);
-    console.log(`| key event to its echo drawn (median and max of ${keys - 1}; the first key, which opens the audio context) | ${results.echo_ms.toFixed(1)} ms, ${results.echo_max_ms.toFixed(1)} ms; ${results.echo_first_ms.toFixed(1)} ms | not measured here |`);
+    console.log('| measure | web edition |');
+    console.log('|---|---|');
+    console.log(`| bytes transferred on a first visit | ${kb(results.bytes)} (${results.bytes} bytes) |`);
+    console.log(`| navigation to the title screen drawn (median of ${loads}, alternating with the floor page) | ${against(results.site_drawn, results.floor_drawn)} |`);
+    console.log(`| navigation to the next animation frame after it | ${against(results.site_frame, results.floor_frame)} |`);
+    console.log(`| main-thread CPU over 5 s waiting for a key | ${results.idle_cpu_ms.toFixed(1)} ms (${(results.idle_cpu_ms / 50).toFixed(2)} %); ${results.idle_draws} draws, the cursor's blink |`);
+    console.log(`| key event to its echo drawn (median and max of ${keys - 1}; the first key, which opens the audio context) | ${results.echo_ms.toFixed(1)} ms, ${results.echo_max_ms.toFixed(1)} ms; ${results.echo_first_ms.toFixed(1)} ms |`);
     for (const [who, steps] of [['the site\'s', results.split], ['the floor page\'s', results.floor_split]]) {
         console.log(`\nWhere ${who} load goes (medians of ${loads} loads, ms from navigation):\n`);
         console.log('| step | starts | ends | takes |');

@@ -1,4 +1,4 @@
-"""Asks the terminal it runs in for the modes, cursor style and cursor colour
+"""Asks the terminal it runs in for the modes, cursor style and colours
 that the program may change, and prints the answers as one JSON object: the
 state before and after a run, compared by tests/e2e/test_xterm_modes.py.
 
@@ -20,7 +20,8 @@ def main():
     saved = termios.tcgetattr(fd)
     tty.setraw(fd)
     try:
-        questions = "".join(f"\x1b[?{m}$p" for m in MODES) + "\x1bP$q q\x1b\\" + "\x1b]12;?\x1b\\" + "\x1b[c"
+        questions = ("".join(f"\x1b[?{m}$p" for m in MODES) + "\x1bP$q q\x1b\\" +
+                     "".join(f"\x1b]{n};?\x1b\\" for n in (10, 11, 12)) + "\x1b[c")
         os.write(sys.stdout.fileno(), questions.encode())
         answer = b""
         while not re.search(rb"\x1b\[\?[\d;]*c", answer):
@@ -35,9 +36,10 @@ def main():
     style = re.search(r"\x1bP1\$r(\d*) q", text)
     if style:
         found["cursor style"] = style.group(1)
-    colour = re.search(r"\x1b\]12;([^\x07\x1b]*)", text)
-    if colour:
-        found["cursor colour"] = colour.group(1)
+    for n, name in ((10, "text colour"), (11, "background colour"), (12, "cursor colour")):
+        colour = re.search(rf"\x1b\]{n};([^\x07\x1b]*)", text)
+        if colour:
+            found[name] = colour.group(1)
     with open(sys.argv[1], "w") as f:
         json.dump(found, f, sort_keys=True)
 

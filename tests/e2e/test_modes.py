@@ -2,11 +2,12 @@
 no question about its modes, so the program must leave them alone, whatever
 an earlier program left on. Read back through tmux's own pane flags."""
 
+import re
 import signal
 import unittest
 
 from terminal import Terminal
-from test_signals import COUNT, to_farewell
+from test_signals import COUNT, to_farewell, to_first_answer
 
 # Left on by an earlier program: the application keypad and cursor keys, the
 # mouse's any-event reports in SGR form.
@@ -46,6 +47,22 @@ class ModesAsFound(unittest.TestCase):
                 t.wait_exit()
                 self.assertEqual(flags(t), found)
                 self.assertTrue(t.settings_unchanged())
+
+
+
+class NoColour(unittest.TestCase):
+    def test_no_color_writes_no_colour_and_the_right_letter_bold(self):
+        # Set even to nothing, it counts.
+        with Terminal(env={"NO_COLOR": ""}) as t:
+            to_first_answer(t)
+            t.type("A")
+            t.wait_for_text("NO, THE ANSWER IS")
+            rows = t.rows(colours=True)
+        self.assertIn(" NO, THE ANSWER IS \x1b[1mC", rows)
+        # No colour of any form: only tmux's own resets (0, 39, 49) and the bold.
+        for row in rows:
+            for sgr in re.findall(r"\x1b\[([0-9;]*)m", row):
+                self.assertTrue(set(sgr.split(";")) <= {"0", "1", "39", "49", ""}, repr(row))
 
 
 if __name__ == "__main__":

@@ -39,20 +39,20 @@ class Xterm:
     """One Xvfb display with one xterm running: the unusual modes, a probe,
     the program, a probe again."""
 
-    def __init__(self, terminal):
+    def __init__(self, terminal, options=()):
         self.dir = tempfile.mkdtemp(prefix="mirquon-xterm-")
         self.server, self.display = self.start_server()
         self.env = dict(os.environ, DISPLAY=self.display)
         probe = f"'{sys.executable}' '{os.path.join(HERE, 'probe_modes.py')}'"
         script = (f"cd '{self.dir}'; {UNUSUAL}; {probe} before.json; "
                   f"sh -c 'echo $$ > pid; exec \"$0\"' '{BINARY}'; {probe} after.json; touch done; sleep 60")
-        self.xterm = subprocess.Popen(TERMINALS[terminal]("mirquon-modes") + ["-e", "sh", "-c", script], env=self.env,
-                                      stderr=subprocess.DEVNULL)
+        self.xterm = subprocess.Popen(TERMINALS[terminal]("mirquon-modes") + list(options) + ["-e", "sh", "-c", script],
+                                      env=self.env, stderr=subprocess.DEVNULL)
         if not wait_for(os.path.join(self.dir, "pid"), 20):
             raise AssertionError(f"the program did not start in {terminal}")
-        window = subprocess.run(["xdotool", "search", "--sync", "--name", "mirquon-modes"], env=self.env,
-                                capture_output=True, text=True, check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=False)
+        self.window = subprocess.run(["xdotool", "search", "--sync", "--name", "mirquon-modes"], env=self.env,
+                                     capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env, check=False)
         time.sleep(1.0)
 
     @staticmethod
@@ -74,6 +74,11 @@ class Xterm:
     def keys(self, *names):
         subprocess.run(["xdotool", "key", "--delay", "60", *names], env=self.env, check=True)
         time.sleep(0.8)
+
+    def brightness(self):
+        """The window's mean brightness, from 0 (all black) to 1 (all white)."""
+        return float(subprocess.run(["import", "-window", self.window, "-colorspace", "Gray", "-format", "%[fx:mean]",
+                                     "info:"], env=self.env, capture_output=True, text=True, check=True).stdout)
 
     def pid(self):
         with open(os.path.join(self.dir, "pid")) as f:
@@ -133,6 +138,23 @@ class XtermModes(unittest.TestCase):
         # It tells neither its cursor style nor, outside its insecure mode, its cursor colour.
         self.check("urxvt", {"mode 66": "1", "mode 1000": "1", "mode 2004": "1", "cursor style": None,
                              "cursor colour": None})
+
+
+    @unittest.skipUnless(shutil.which("xterm") and shutil.which("import"), "needs xterm and ImageMagick's import")
+    def test_a_light_terminal_is_left_light_after_the_normal_end(self):
+        x = Xterm("xterm", ["-bg", "white", "-fg", "black"])
+        try:
+            x.keys("3", "Return")
+            # The game itself is the PC's light grey on black.
+            self.assertLess(x.brightness(), 0.2)
+            x.keys("3", "0", "0", "Return")
+            x.keys("n", "Return")
+            x.keys("x")
+            x.states()
+            # The final clear is in the terminal's own colours, and what follows it.
+            self.assertGreater(x.brightness(), 0.9)
+        finally:
+            x.close()
 
 
 if __name__ == "__main__":
