@@ -193,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Input in(data, size);
     Output o;
+    // A terminal that has told its cursor style, so the shapes are sent.
+    o.renderer.allow_cursor_shapes();
     present(o);
     while (!in.empty()) {
         switch (in.byte() % 12) {
