@@ -1,7 +1,9 @@
 // MIRQUON: a text-mode sex-education quiz for the terminal. This file owns
 // the command line only; the quiz itself lives in app/ and the terminal in pc/.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -19,7 +21,7 @@ namespace {
 enum class Command : unsigned char { play, help, version, wrong };
 
 constexpr const char* usage =
-    "usage: mirquon [-e | --explain]\n"
+    "usage: mirquon [-e | --explain] [--plain] [--quiet]\n"
     "       mirquon -h | --help | --version\n"
     "\n"
     "MIRQUON asks multiple-choice questions on sex education and scores your\n"
@@ -27,17 +29,22 @@ constexpr const char* usage =
     "\n"
     "  -e, --explain  after each answer, say why the right one is right and\n"
     "                 name the source of the fact\n"
+    "  --plain        plain lines, no screen control: for a screen reader's\n"
+    "                 console, a Braille display, Emacs's shell or a log;\n"
+    "                 chosen by itself when TERM is dumb or unset\n"
+    "  --quiet        no tones and no bell\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
 
 struct Parsed {
     Command command;
     mirquon::ProgramOptions options;
+    pc::TerminalOptions terminal;
     // What was wrong, for Command::wrong.
     std::string complaint;
 };
 
-Parsed wrong(std::string complaint) { return {Command::wrong, {}, std::move(complaint)}; }
+Parsed wrong(std::string complaint) { return {Command::wrong, {}, {}, std::move(complaint)}; }
 
 bool is_answer_option(std::string_view argument)
 {
@@ -50,15 +57,19 @@ Parsed parse(int argc, char** argv)
     if (argc > 1 && is_answer_option(argv[1])) {
         if (argc > 2)
             return wrong("unexpected argument '" + std::string(argv[2]) + "'");
-        return {std::string_view(argv[1]) == "--version" ? Command::version : Command::help, {}, {}};
+        return {std::string_view(argv[1]) == "--version" ? Command::version : Command::help, {}, {}, {}};
     }
-    Parsed parsed{Command::play, {}, {}};
+    Parsed parsed{Command::play, {}, {}, {}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool explain = argument == "--explain" || argument == "-e";
-        if (explain && !parsed.options.explain)
-            parsed.options.explain = true;
-        else if (explain || is_answer_option(argument) || argument.size() <= 1 || argument[0] != '-')
+        bool* const flag = explain ? &parsed.options.explain
+                           : argument == "--plain" ? &parsed.terminal.plain
+                           : argument == "--quiet" ? &parsed.terminal.quiet
+                                                   : nullptr;
+        if (flag && !*flag)
+            *flag = true;
+        else if (flag || is_answer_option(argument) || argument.size() <= 1 || argument[0] != '-')
             return wrong("unexpected argument '" + std::string(argument) + "'");
         else
             return wrong("unknown option '" + std::string(argument) + "'");
@@ -81,6 +92,9 @@ int answer(const char* text, const char* what)
 
 int main(int argc, char** argv)
 {
+    // Only the character set comes from the locale, for the glyphs; numbers
+    // are the program's own to print.
+    std::setlocale(LC_CTYPE, "");
     std::set_new_handler(pc::TerminalHost::out_of_memory);
     const Parsed parsed = parse(argc, argv);
     switch (parsed.command) {
@@ -98,6 +112,14 @@ int main(int argc, char** argv)
         std::fputs("mirquon: needs a terminal on standard input and output\n", stderr);
         return 1;
     }
-    pc::TerminalHost host;
+    pc::TerminalOptions terminal = parsed.terminal;
+    // A terminal that cannot place the cursor gets plain lines, and is told so.
+    const char* term = std::getenv("TERM");
+    if (!terminal.plain && (term == nullptr || *term == '\0' || std::string_view(term) == "dumb")) {
+        terminal.plain = true;
+        std::fputs("mirquon: plain lines, since TERM is dumb or unset (mirquon --help)\n", stdout);
+        std::fflush(stdout);
+    }
+    pc::TerminalHost host(terminal);
     mirquon::run_program(host, parsed.options);
 }

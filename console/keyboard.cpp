@@ -77,8 +77,10 @@ std::string read_key()
     for (;;) {
         if (take_break())
             return std::string(1, '\x03');
-        if (const auto key = host().take_key())
+        if (const auto key = host().take_key()) {
+            host().took_single_key();
             return std::string(1, static_cast<char>(key->code));
+        }
         host().wait_for_input();
     }
 }

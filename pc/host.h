@@ -38,6 +38,10 @@ public:
     virtual void start_tone(unsigned divisor, unsigned ticks) = 0;
     // Stops a sounding tone at once.
     virtual void silence() = 0;
+    // The key just taken was read as a key of its own (an answer letter), not
+    // as part of a typed line: a terminal that sends whole lines sent a line
+    // end with it that belongs to it.
+    virtual void took_single_key() {}
     // Shows the last frame, hands the terminal back and ends the process.
     [[noreturn]] void end_program(Ending ending, int status)
     {

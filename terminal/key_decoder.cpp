@@ -364,7 +364,9 @@ Parsed osc_answer(std::string_view body, std::size_t length)
     constexpr std::size_t longest_colour = 40;
     if (!number || number->size() != 1 || (*number)[0] < 10 || (*number)[0] > 12 || colour.empty() ||
         colour.size() > longest_colour || !std::all_of(colour.begin(), colour.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '/' || c == '#';
+            // ASCII only, whatever the locale: the name goes back to the terminal.
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
+                   c == '/' || c == '#';
         }))
         return ignored(length);
     return report_of(TerminalReport{TerminalReport::Kind::colour, (*number)[0], 0, std::string(colour)}, length);

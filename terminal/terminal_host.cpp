@@ -152,10 +152,13 @@ void install(int sig, void (*handler)(int), int flags = SA_RESTART)
     ::sigaction(sig, &action, nullptr);
 }
 
-void make_raw(struct termios& t)
+// Plain lines keep the terminal's own output processing, so a line end is
+// whatever the terminal takes it to be.
+void make_raw(struct termios& t, bool keep_output)
 {
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (!keep_output)
+        t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
@@ -186,7 +189,9 @@ void TerminalHost::prepare_restore()
 {
     // Saving the cursor around the scroll region reset keeps it in place,
     // also when a signal cut a scroll short.
-    const std::string restore = "\x1b" "7\x1b[r\x1b" "8" + m_renderer.restore_sequence() + m_modes.restore();
+    // Plain lines change nothing that needs giving back.
+    const std::string restore =
+        m_options.plain ? std::string() : "\x1b" "7\x1b[r\x1b" "8" + m_renderer.restore_sequence() + m_modes.restore();
     // The handlers read the bytes; none may run while they change.
     sigset_t all, before;
     sigfillset(&all);
@@ -220,11 +225,11 @@ void TerminalHost::take_reports()
     prepare_restore();
 }
 
-TerminalHost::TerminalHost()
+TerminalHost::TerminalHost(TerminalOptions options)
     : m_profile(terminal_profile([](const char* name) { return std::getenv(name); })),
       m_renderer(m_profile.renderer), m_decoder(m_profile.keys),
-      m_modes(ModeKeeperOptions{m_profile.sets_cursor_colour, m_profile.answers_queries}), m_start(Clock::now()),
-      m_tone_end(m_start)
+      m_modes(ModeKeeperOptions{m_profile.sets_cursor_colour, m_profile.answers_queries && !options.plain}),
+      m_options(options), m_feed(m_profile.renderer.charset), m_start(Clock::now()), m_tone_end(m_start)
 {
     prepare_restore();
 
@@ -242,7 +247,7 @@ TerminalHost::TerminalHost()
         std::_Exit(1);
     }
     g_raw_termios = g_saved_termios;
-    make_raw(g_raw_termios);
+    make_raw(g_raw_termios, m_options.plain);
 
     // The handlers are in place before the settings change, so no signal
     // can leave the terminal raw.
@@ -315,7 +320,9 @@ TerminalHost::Fit TerminalHost::check_size()
         m_renderer.invalidate();
         m_notice = Notice::absent;
     }
-    m_fit = (m_size.columns < smallest.columns || m_size.rows < smallest.rows) ? Fit::too_small : Fit::fits;
+    // Plain lines fit any width; the terminal wraps them.
+    const bool small = m_size.columns < smallest.columns || m_size.rows < smallest.rows;
+    m_fit = small && !m_options.plain ? Fit::too_small : Fit::fits;
     return m_fit;
 }
 
@@ -328,6 +335,10 @@ void TerminalHost::show_size_notice()
 
 void TerminalHost::present()
 {
+    if (m_options.plain) {
+        write_all(m_feed.update(m_video, m_waiting));
+        return;
+    }
     if (check_size() == Fit::too_small) {
         if (m_notice == Notice::absent)
             show_size_notice();
@@ -373,6 +384,7 @@ void TerminalHost::pump(Clock::time_point deadline)
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n > 0) {
                 const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start);
+                ++m_reads;
                 m_decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), at, events);
                 take_reports();
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -387,7 +399,7 @@ void TerminalHost::pump(Clock::time_point deadline)
             if (e.kind == KeyEvent::Kind::break_key || e.key == ctrl_c)
                 g_break_pending = true, g_silence_wanted = true;
             else
-                m_queue.push_back(e.key);
+                m_queue.push_back({e.key, m_reads});
         }
         if (g_silence_wanted.exchange(false))
             silence();
@@ -406,14 +418,34 @@ std::optional<Keystroke> TerminalHost::take_key()
         pump(Clock::now());
     if (check_size() == Fit::too_small || m_queue.empty())
         return std::nullopt;
-    const Keystroke key = m_queue.front();
+    // Plain lines: what the keys before this one echoed is written before the
+    // program acts on it, since the next (Enter at the last prompt) may clear it.
+    if (m_options.plain) {
+        m_waiting = true;
+        present();
+        m_waiting = false;
+    }
+    const Queued taken = m_queue.front();
     m_queue.pop_front();
-    return key;
+    m_taken_read = taken.read;
+    return taken.key;
+}
+
+void TerminalHost::took_single_key()
+{
+    // Emacs's shell and other line-at-a-time terminals send "a" and the line
+    // end together: that Enter was part of the answer, not the next key.
+    constexpr std::uint8_t enter_scan = 28;
+    if (m_options.plain && !m_queue.empty() && m_queue.front().read == m_taken_read &&
+        m_queue.front().key.scan == enter_scan)
+        m_queue.pop_front();
 }
 
 void TerminalHost::wait_for_input()
 {
+    m_waiting = true;
     present();
+    m_waiting = false;
     while (!g_break_pending && (m_fit == Fit::too_small || m_queue.empty()))
         pump(Clock::now() + std::chrono::hours(24));
 }
@@ -437,10 +469,15 @@ void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
     // A break silences tones; the caller takes it before anything more sounds.
     if (g_break_pending)
         return;
-    if (!m_sound)
-        m_sound = open_sound_output();
-    if (!m_sound->start(divisor, ticks))
-        write_all("\a");  // no sound device: the terminal's bell stands in
+    if (m_options.plain || m_options.quiet) {
+        if (!m_options.quiet)
+            write_all("\a");
+    } else {
+        if (!m_sound)
+            m_sound = open_sound_output();
+        if (!m_sound->start(divisor, ticks))
+            write_all("\a");  // no sound device: the terminal's bell stands in
+    }
     m_tone_end = Clock::now() + std::chrono::duration_cast<Clock::duration>(tone_length(ticks));
 }
 
@@ -460,7 +497,7 @@ void TerminalHost::leave(Ending ending, int status)
     // terminal's own colours, on a light background as on a dark one.
     if (ending == Ending::normal)
         m_renderer.hand_back_colours();
-    write_all(m_renderer.frame(m_video, m_size));
+    write_all(m_options.plain ? m_feed.finish(m_video) : m_renderer.frame(m_video, m_size));
     hand_back_terminal();
     std::exit(status);
 }

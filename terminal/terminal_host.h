@@ -14,10 +14,19 @@
 #include "terminal/bell_output.h"
 #include "terminal/key_decoder.h"
 #include "terminal/mode_keeper.h"
+#include "terminal/plain_feed.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 
 namespace pc {
+
+struct TerminalOptions {
+    // Plain lines and no control sequence at all, for a screen reader's
+    // console, a Braille display, Emacs's shell or a log (PlainFeed).
+    bool plain = false;
+    // No tone and no bell.
+    bool quiet = false;
+};
 
 class TerminalHost final : public Host {
 public:
@@ -31,7 +40,7 @@ public:
     [[noreturn]] static void out_of_memory();
 
     // Installs the signal handlers and takes the terminal into raw mode.
-    TerminalHost();
+    explicit TerminalHost(TerminalOptions options = {});
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -44,6 +53,7 @@ public:
     void pause(std::chrono::milliseconds length) override;
     void start_tone(unsigned divisor, unsigned ticks) override;
     void silence() override;
+    void took_single_key() override;
 
     // Bytes sent to the terminal so far, for measurements.
     std::uint64_t bytes_written() const { return m_bytes_written; }
@@ -80,7 +90,18 @@ private:
     bool m_screen_cursor = false;
     // The start's mode settings until the first write takes them along.
     std::string m_unsent;
-    std::deque<Keystroke> m_queue;
+    // The keys typed ahead, each with the number of the read it came in.
+    struct Queued {
+        Keystroke key;
+        std::uint64_t read;
+    };
+    std::deque<Queued> m_queue;
+    std::uint64_t m_reads = 0;
+    std::uint64_t m_taken_read = 0;
+    TerminalOptions m_options;
+    PlainFeed m_feed;
+    // The program waits for a key: a prompt stands.
+    bool m_waiting = false;
     Clock::time_point m_start;
     Clock::time_point m_tone_end;
     // The sound device, or the bell output when there is none; opened at

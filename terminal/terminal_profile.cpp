@@ -1,8 +1,10 @@
-// The terminal profile from TERM, COLORTERM, STY, NO_COLOR, ESCDELAY and the
-// variables terminals set to name themselves.
+// The terminal profile from TERM, COLORTERM, STY, NO_COLOR, ESCDELAY, the
+// variables terminals set to name themselves, and the locale's codeset.
 #include "terminal/terminal_profile.h"
 
-#include <string_view>
+#include <langinfo.h>
+
+#include <string>
 
 namespace pc {
 
@@ -29,9 +31,31 @@ std::chrono::milliseconds escape_delay(std::string_view text, std::chrono::milli
     return ms <= 10000 ? std::chrono::milliseconds(ms) : fallback;
 }
 
+// The set a codeset name stands for, in any of the spellings C libraries
+// use ("UTF-8", "utf8", "ISO-8859-1", "ISO8859-1", ...). Everything else is
+// taken for ASCII: an 8-bit set whose upper half is not Latin-1's would show
+// the wrong letters, or controls.
+Charset charset_of(std::string_view codeset)
+{
+    std::string name;
+    for (const char c : codeset)
+        if (c != '-' && c != '_')
+            name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (name == "utf8")
+        return Charset::utf8;
+    if (name == "iso88591" || name == "latin1")
+        return Charset::latin1;
+    return Charset::ascii;
+}
+
 }  // namespace
 
 TerminalProfile terminal_profile(const std::function<const char*(const char*)>& getenv)
+{
+    return terminal_profile(getenv, nl_langinfo(CODESET));
+}
+
+TerminalProfile terminal_profile(const std::function<const char*(const char*)>& getenv, std::string_view codeset)
 {
     TerminalProfile p;
     const std::string_view term = value(getenv, "TERM");
@@ -64,6 +88,7 @@ TerminalProfile terminal_profile(const std::function<const char*(const char*)>& 
         p.keys.dialect = KeyDialect::linux_console;
         p.answers_queries = false;
     }
+    p.renderer.charset = charset_of(codeset);
     p.sets_cursor_colour = term.starts_with("rxvt");
     p.keys.escape_timeout = escape_delay(value(getenv, "ESCDELAY"), p.keys.escape_timeout);
     return p;

@@ -1,13 +1,16 @@
 // What the terminal the program runs in can do and needs, read from the
-// environment: colour depth, whether clears fill with the background colour,
-// the cursor's control sequences, the Esc timeout and the key dialect. Using
-// it is the renderer's, the decoder's and the host's.
+// environment and the locale: colour depth, whether clears fill with the
+// background colour, the cursor's control sequences, the character set, the
+// Esc timeout and the key dialect. Using it is the renderer's, the decoder's
+// and the host's.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
+#include "terminal/glyph_text.h"
 #include "terminal/key_decoder.h"
 
 namespace pc {
@@ -28,6 +31,9 @@ struct RendererOptions {
     // Bright text also bold, where the terminal's bright white is hard to
     // tell from its light grey (GNU screen's 16 colours in xterm).
     bool bold_bright = false;
+    // The set the glyphs are written in: the locale's, as the terminal is
+    // expected to match it.
+    Charset charset = Charset::utf8;
 };
 
 struct TerminalProfile {
@@ -41,7 +47,10 @@ struct TerminalProfile {
     bool answers_queries = true;
 };
 
-// The profile for the environment variables getenv gives (nullptr: unset).
+// The profile for the environment variables getenv gives (nullptr: unset)
+// and the locale's character set, named as nl_langinfo(CODESET) names it.
+TerminalProfile terminal_profile(const std::function<const char*(const char*)>& getenv, std::string_view codeset);
+// The same for the character set of the locale in force (LC_CTYPE).
 TerminalProfile terminal_profile(const std::function<const char*(const char*)>& getenv);
 
 }  // namespace pc

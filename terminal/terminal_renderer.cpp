@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "pc/cp437.h"
 #include "pc/pc_colors.h"
+#include "terminal/glyph_text.h"
 
 namespace pc {
 
@@ -173,7 +173,7 @@ void TerminalRenderer::draw_cursor_cell(const VideoMemory& video, std::string& o
     std::string s = sgr(cell.attr);
     s.insert(s.size() - 1, video.cursor_shape() == CursorShape::block ? ";7" : ";4");
     out += s;
-    out += cp437_utf8(cell.ch);
+    out += glyph_bytes(cell.ch, m_options.charset);
     m_attr = -1;
     m_shown[static_cast<std::size_t>(at)] = cell;
     if (column >= m_size.columns || column >= VideoMemory::max_columns)
@@ -211,7 +211,7 @@ bool TerminalRenderer::bridge_gap(const VideoMemory& video, int row, int column,
         const Cell cell = video.cell(row, c);
         if (!fits_sgr_in_force(cell))
             return false;
-        bytes += cp437_utf8(cell.ch).size();
+        bytes += glyph_bytes(cell.ch, m_options.charset).size();
     }
     if (bytes > cursor_position(row, column).size())
         return false;
@@ -235,7 +235,7 @@ void TerminalRenderer::put_cell(int row, int column, Cell cell, std::string& out
     // A blank needs only the right background, which saves SGRs between words.
     if (!fits_sgr_in_force(cell))
         set_attribute(cell.attr, out);
-    out += cp437_utf8(cell.ch);
+    out += glyph_bytes(cell.ch, m_options.charset);
     m_shown[index(row, column)] = cell;
     // After the last column the terminal waits to wrap; the next write moves
     // there explicitly rather than trust that state.

@@ -1,11 +1,13 @@
-// The terminal profile read from the environment, and the renderer's output
-// under each profile: colour forms, the cursor, and cells without BCE.
+// The terminal profile read from the environment and the locale's codeset,
+// and the renderer's output under each profile: colour forms, the cursor,
+// and cells without BCE.
 #include "terminal/terminal_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "pc/pc_colors.h"
 #include "terminal/terminal_renderer.h"
@@ -14,12 +16,14 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-pc::TerminalProfile profile(const Env& env)
+pc::TerminalProfile profile(const Env& env, std::string_view codeset = "UTF-8")
 {
-    return pc::terminal_profile([&env](const char* name) -> const char* {
-        const auto it = env.find(name);
-        return it == env.end() ? nullptr : it->second.c_str();
-    });
+    return pc::terminal_profile(
+        [&env](const char* name) -> const char* {
+            const auto it = env.find(name);
+            return it == env.end() ? nullptr : it->second.c_str();
+        },
+        codeset);
 }
 
 TEST(TerminalProfile, ColourDepthByTheEnvironment)
@@ -63,6 +67,32 @@ TEST(TerminalProfile, ScreenLinuxRxvtAndEscdelay)
     EXPECT_EQ(profile({{"ESCDELAY", "0"}}).keys.escape_timeout, milliseconds{0});
     for (const char* bad : {"", "-5", "12ms", "99999999"})
         EXPECT_EQ(profile({{"ESCDELAY", bad}}).keys.escape_timeout, milliseconds{100}) << bad;
+}
+
+TEST(TerminalProfile, CharsetByTheCodeset)
+{
+    const struct {
+        const char* codeset;
+        pc::Charset charset;
+    } cases[] = {
+        {"UTF-8", pc::Charset::utf8},
+        {"utf8", pc::Charset::utf8},
+        {"ISO-8859-1", pc::Charset::latin1},
+        {"ISO8859-1", pc::Charset::latin1},
+        {"iso_8859_1", pc::Charset::latin1},
+        // Latin-9 moves the halves and quarters, KOI8-R has box drawing
+        // where Latin-1 has letters: neither is safe beyond ASCII.
+        {"ISO-8859-15", pc::Charset::ascii},
+        {"KOI8-R", pc::Charset::ascii},
+        {"UTF-16", pc::Charset::ascii},
+        {"ANSI_X3.4-1968", pc::Charset::ascii},
+        {"US-ASCII", pc::Charset::ascii},
+        {"", pc::Charset::ascii},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codeset);
+        EXPECT_EQ(profile({{"TERM", "xterm"}}, c.codeset).renderer.charset, c.charset);
+    }
 }
 
 TEST(PcColours, CubeEntriesAreTheNearestToTheRgb)
