@@ -13,8 +13,9 @@
 #include "console/wide_rounding.h"
 #include "console/binding.h"
 
-// A float expression must round to binary32 at every step, never wider.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in binary32");
+// A float expression must round to binary32 at every step, never wider: on
+// i386 that takes SSE2 (-msse2 -mfpmath=sse, which CMakeLists.txt adds).
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in binary32 (on i386: -msse2 -mfpmath=sse)");
 
 namespace mirquon {
 

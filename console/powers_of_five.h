@@ -5,9 +5,9 @@
 #include <array>
 #include <cstddef>
 
-namespace mirquon {
+#include "console/wide_integer.h"
 
-__extension__ typedef unsigned __int128 Wide;
+namespace mirquon {
 
 // 5^0 to 5^55; 5^55 is the largest that fits in 128 bits.
 inline constexpr auto powers_of_five = [] {

@@ -139,7 +139,7 @@ Parsed kitty_form(const Parameter& code, std::int64_t mods, std::int64_t event, 
 {
     if (event == 3)
         return ignored(length);  // a key released
-    const KittyCode k = kitty_key(static_cast<std::uint32_t>(std::max(code.value(), 0L)));
+    const KittyCode k = kitty_key(static_cast<std::uint32_t>(std::max<std::int64_t>(code.value(), 0)));
     if (k.kind == KittyKey::modifier_alone)
         return ignored(length);
     if (k.kind == KittyKey::unknown)

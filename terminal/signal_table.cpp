@@ -53,8 +53,15 @@ constexpr std::array signals{
 
 std::span<const HandledSignal> handled_signals() { return signals; }
 
+// macOS and OpenBSD have no real-time signals: the range is then empty.
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
 int first_realtime_signal() { return SIGRTMIN; }
 
 int last_realtime_signal() { return SIGRTMAX; }
+#else
+int first_realtime_signal() { return 1; }
+
+int last_realtime_signal() { return 0; }
+#endif
 
 }  // namespace pc

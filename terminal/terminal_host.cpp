@@ -9,6 +9,7 @@
 #include "pc/speaker.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -19,6 +20,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__APPLE__)
+#include <sys/select.h>
+#endif
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -173,6 +177,41 @@ void make_raw(struct termios& t, bool keep_output)
     std::_Exit(1);
 }
 
+enum class Direction { read, write };
+
+// Waits up to timeout milliseconds for any of fds to be readable (or
+// writable), marking the ready ones; returns what poll returns. macOS's poll
+// fails on terminal devices, so select waits there; Linux and the BSDs poll.
+template <std::size_t N>
+int wait_for(const std::array<int, N>& fds, Direction direction, int timeout, std::array<bool, N>& ready)
+{
+    ready.fill(false);
+#if defined(__APPLE__)
+    fd_set set;
+    FD_ZERO(&set);
+    int top = -1;
+    for (const int fd : fds) {
+        FD_SET(fd, &set);
+        top = std::max(top, fd);
+    }
+    struct timeval limit{timeout / 1000, static_cast<suseconds_t>(timeout % 1000 * 1000)};
+    const int n = ::select(top + 1, direction == Direction::read ? &set : nullptr,
+                           direction == Direction::write ? &set : nullptr, nullptr, timeout < 0 ? nullptr : &limit);
+    for (std::size_t i = 0; n > 0 && i < N; ++i)
+        ready[i] = FD_ISSET(fds[i], &set);
+    return n;
+#else
+    const short wanted = direction == Direction::read ? POLLIN : POLLOUT;
+    std::array<struct pollfd, N> polled{};
+    for (std::size_t i = 0; i < N; ++i)
+        polled[i] = {fds[i], wanted, 0};
+    const int n = ::poll(polled.data(), N, timeout);
+    for (std::size_t i = 0; n > 0 && i < N; ++i)
+        ready[i] = (polled[i].revents & (wanted | POLLHUP | POLLERR)) != 0;
+    return n;
+#endif
+}
+
 }  // namespace
 
 void TerminalHost::out_of_memory()
@@ -296,8 +335,8 @@ void TerminalHost::write_all(const std::string& text)
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
-            struct pollfd out{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&out, 1, 100);
+            std::array<bool, 1> writable{};
+            wait_for(std::array{STDOUT_FILENO}, Direction::write, 100, writable);
         } else if (n == 0 || errno != EINTR) {
             // The terminal is gone; the next read finds out and ends the program.
             return;
@@ -372,14 +411,14 @@ void TerminalHost::pump(Clock::time_point deadline)
         if (m_sound && m_sound->pump())
             timeout = std::min(timeout, 10);
 
-        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-        const int ready = ::poll(fds, 2, timeout);
-        if (ready > 0 && (fds[1].revents & POLLIN)) {
+        std::array<bool, 2> readable{};
+        const int ready = wait_for(std::array{STDIN_FILENO, g_wake_pipe[0]}, Direction::read, timeout, readable);
+        if (readable[1]) {
             char drain[64];
             while (::read(g_wake_pipe[0], drain, sizeof drain) > 0) {
             }
         }
-        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (readable[0]) {
             char buffer[512];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n > 0) {
