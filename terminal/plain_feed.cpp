@@ -19,6 +19,14 @@ std::string PlainFeed::text(const VideoMemory& video, int row, int last) const
     return out;
 }
 
+std::string PlainFeed::trimmed(const VideoMemory& video, int row) const
+{
+    int last = video.columns();
+    while (last > 0 && is_blank(video.cell(row, last).ch))
+        --last;
+    return text(video, row, last);
+}
+
 int PlainFeed::begun_row(const VideoMemory& video) const
 {
     if (m_begun_row == 0)
@@ -44,12 +52,6 @@ void PlainFeed::line(std::string text, std::string& out)
 std::string PlainFeed::update(const VideoMemory& video, bool waiting)
 {
     std::string out;
-    auto trimmed = [&](int row) {
-        int last = video.columns();
-        while (last > 0 && is_blank(video.cell(row, last).ch))
-            --last;
-        return text(video, row, last);
-    };
     if (video.clear_count() != m_clears) {
         // A clear ends a line begun and starts again from the top.
         if (m_begun_row != 0)
@@ -67,7 +69,7 @@ std::string PlainFeed::update(const VideoMemory& video, bool waiting)
         m_begun_row = 0;
     }
     for (int row = m_row; row < video.cursor_row(); ++row) {
-        std::string t = trimmed(row);
+        std::string t = trimmed(video, row);
         if (row == begun) {
             m_begun_row = 0;
             // What was typed after the prompt, or the line again where it was edited.
@@ -112,10 +114,7 @@ std::string PlainFeed::finish(const VideoMemory& video)
 {
     std::string out = update(video, false);
     const int row = video.cursor_row();
-    int last = video.columns();
-    while (last > 0 && is_blank(video.cell(row, last).ch))
-        --last;
-    std::string t = text(video, row, last);
+    std::string t = trimmed(video, row);
     if (begun_row(video) == row) {
         out += t.starts_with(m_begun) ? t.substr(m_begun.size()) : std::string();
         out += '\n';

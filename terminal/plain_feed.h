@@ -30,6 +30,8 @@ public:
 
 private:
     std::string text(const VideoMemory& video, int row, int last) const;
+    // The row without its trailing blanks.
+    std::string trimmed(const VideoMemory& video, int row) const;
     // Where the begun line's row is now, after scrolls; 0 when it has gone.
     int begun_row(const VideoMemory& video) const;
     void line(std::string text, std::string& out);

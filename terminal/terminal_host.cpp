@@ -459,11 +459,8 @@ std::optional<Keystroke> TerminalHost::take_key()
         return std::nullopt;
     // Plain lines: what the keys before this one echoed is written before the
     // program acts on it, since the next (Enter at the last prompt) may clear it.
-    if (m_options.plain) {
-        m_waiting = true;
-        present();
-        m_waiting = false;
-    }
+    if (m_options.plain)
+        present_prompt();
     const Queued taken = m_queue.front();
     m_queue.pop_front();
     m_taken_read = taken.read;
@@ -480,11 +477,16 @@ void TerminalHost::took_single_key()
         m_queue.pop_front();
 }
 
-void TerminalHost::wait_for_input()
+void TerminalHost::present_prompt()
 {
     m_waiting = true;
     present();
     m_waiting = false;
+}
+
+void TerminalHost::wait_for_input()
+{
+    present_prompt();
     while (!g_break_pending && (m_fit == Fit::too_small || m_queue.empty()))
         pump(Clock::now() + std::chrono::hours(24));
 }

@@ -68,6 +68,8 @@ private:
     // Brings the terminal up to date with the video memory, or shows the
     // size notice when the screen does not fit.
     void present();
+    // The same while a prompt stands, which plain lines write as it stands.
+    void present_prompt();
     // Reads what input there is, waiting at most until deadline or until a
     // signal or a key wakes it.
     void pump(Clock::time_point deadline);

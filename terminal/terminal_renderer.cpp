@@ -176,10 +176,7 @@ void TerminalRenderer::draw_cursor_cell(const VideoMemory& video, std::string& o
     out += glyph_bytes(cell.ch, m_options.charset);
     m_attr = -1;
     m_shown[static_cast<std::size_t>(at)] = cell;
-    if (column >= m_size.columns || column >= VideoMemory::max_columns)
-        m_cursor_row = m_cursor_column = 0;
-    else
-        m_cursor_column = column + 1;
+    advance_after(column);
     m_overlay_at = at;
     m_overlay_shape = shape;
 }
@@ -237,6 +234,11 @@ void TerminalRenderer::put_cell(int row, int column, Cell cell, std::string& out
         set_attribute(cell.attr, out);
     out += glyph_bytes(cell.ch, m_options.charset);
     m_shown[index(row, column)] = cell;
+    advance_after(column);
+}
+
+void TerminalRenderer::advance_after(int column)
+{
     // After the last column the terminal waits to wrap; the next write moves
     // there explicitly rather than trust that state.
     if (column >= m_size.columns || column >= VideoMemory::max_columns)

@@ -64,6 +64,8 @@ private:
     void set_attribute(int sgr, std::string& out);
     // Writes one cell at the terminal cursor, which stands on (row, column).
     void put_cell(int row, int column, Cell cell, std::string& out);
+    // Where the terminal cursor stands after a cell written in column.
+    void advance_after(int column);
     // Writes blanks in the border colour around the screen, where a clear
     // does not paint them.
     void paint_border(std::string& out);
