@@ -59,7 +59,7 @@ class Xterm:
     def start_server():
         """Xvfb on a display of its choosing; one that has just ended may
         still hold the number it is given, so it is started again."""
-        for _ in range(5):
+        for _ in range(10):
             read, write = os.pipe()
             server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
                                        "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
