@@ -47,7 +47,9 @@ std::atomic<bool> g_break_pending{false};
 std::atomic<bool> g_silence_wanted{false};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_continued{false};
-static_assert(std::atomic<Settings>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+// Signal handlers need lock-free atomics. On armel they are lock-free only
+// through the kernel's helpers, which the compiler knows as "sometimes" (1).
+static_assert(ATOMIC_CHAR_LOCK_FREE >= 1 && ATOMIC_BOOL_LOCK_FREE >= 1,
               "signal handlers need lock-free atomics");
 
 // The restore bytes, built before any handler can need them.

@@ -192,11 +192,15 @@ TEST(RunCycle, FarewellWaitSleepsUntilAKeyOrABreak)
 
 TEST(RunCycle, TenThousandRunsGrowNeitherMemoryNorCallDepth)
 {
+    // Runs 100 to 999 set the ceiling. The host's key queue may keep a spare
+    // block (libc++'s deque takes its second one after about 250 runs of
+    // typing), but a leak passes any ceiling in the 9000 runs after.
     pc::MemoryHost host;
     int runs = 0;
-    long blocks_at_run_100 = 0;
+    long ceiling = 0;
+    long most_later = 0;
     std::uintptr_t depth_at_run_100 = 0;
-    bool steady = true;
+    bool same_depth = true;
     int step = 0;
     host.on_wait = [&](pc::MemoryHost& h) {
         static const char* const replies[] = {"3\r", "1\r", "x", "y\r", "y\r"};
@@ -204,12 +208,15 @@ TEST(RunCycle, TenThousandRunsGrowNeitherMemoryNorCallDepth)
             ++runs;
             int marker = 0;
             const auto depth = reinterpret_cast<std::uintptr_t>(&marker);
-            if (runs == 100) {
-                blocks_at_run_100 = g_live_blocks.load();
+            const long blocks = g_live_blocks.load();
+            if (runs == 100)
                 depth_at_run_100 = depth;
-            } else if (runs > 100 && (g_live_blocks.load() != blocks_at_run_100 || depth != depth_at_run_100)) {
-                steady = false;
-            }
+            if (runs >= 100 && runs < 1000)
+                ceiling = std::max(ceiling, blocks);
+            if (runs >= 1000)
+                most_later = std::max(most_later, blocks);
+            if (runs > 100 && depth != depth_at_run_100)
+                same_depth = false;
             if (runs == 10000) {
                 h.type("n\r");
                 step = 5;
@@ -229,7 +236,8 @@ TEST(RunCycle, TenThousandRunsGrowNeitherMemoryNorCallDepth)
         EXPECT_EQ(end.ending, pc::Ending::normal);
     }
     EXPECT_EQ(runs, 10000);
-    EXPECT_TRUE(steady) << "live blocks at run 100: " << blocks_at_run_100 << ", now " << g_live_blocks.load();
+    EXPECT_LE(most_later, ceiling) << "live blocks: at most " << ceiling << " in runs 100 to 999";
+    EXPECT_TRUE(same_depth);
 }
 
 TEST(RunCycle, AFullGameOfAllQuestions)
