@@ -1,11 +1,13 @@
 """The .deb that dpkg-buildpackage made (MIRQUON_DEB names it; CI runs this
 after the build): the game in /usr/games beside its manual page, README,
 changelog and copyright; stripped; hardened by dpkg-buildflags; and on the
-system's libstdc++ rather than a copy linked in, with the dependency on it.
+system's libstdc++ rather than a copy linked in, with the dependency on it;
+and the package's own autopkgtests pass on the binary it holds.
 Run: MIRQUON_DEB=../mirquon_1.0.0_amd64.deb python3 -m unittest -v built_package"""
 
 import os
 import re
+import sys
 import shutil
 import subprocess
 import tempfile
@@ -54,6 +56,14 @@ class BuiltPackage(unittest.TestCase):
         self.assertIn("libstdc++.so.6", needed)
         depends = run("dpkg-deb", "-f", DEB, "Depends")
         self.assertRegex(depends, r"(^|, )libstdc\+\+6 \(>= [^)]+\)")
+
+    def test_the_autopkgtests_pass_on_the_packaged_binary(self):
+        tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "debian", "tests")
+        for name in ("title", "game"):
+            with self.subTest(name):
+                done = subprocess.run([sys.executable, os.path.join(tests, name)], capture_output=True, text=True,
+                                      env={**os.environ, "MIRQUON_PROGRAM": self.binary}, timeout=120)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
 
 if __name__ == "__main__":
