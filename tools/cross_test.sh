@@ -42,3 +42,4 @@ if [ "$game" = --game ]; then
     (cd "$root/tests/e2e" && MIRQUON_BINARY=$wrapper PYTHONDONTWRITEBYTECODE=1 \
         python3 -m unittest test_game test_title test_plain)
 fi
+echo "tools/cross_test.sh $arch${game:+ $game}: passed"
