@@ -64,7 +64,15 @@ class Xterm:
             server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
                                        "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
             os.close(write)
-            display = ":" + os.read(read, 16).decode().strip()
+            # Xvfb writes the number and then the line end in a second write,
+            # which fails, and ends the server, if the pipe is closed between.
+            answer = b""
+            while not answer.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                if not chunk:
+                    break
+                answer += chunk
+            display = ":" + answer.decode().strip()
             os.close(read)
             time.sleep(0.3)
             if server.poll() is None:
