@@ -104,6 +104,8 @@ class DebianFolder(unittest.TestCase):
         maintainer = paragraphs(read("debian/control"))[0]["Maintainer"]
         signed = re.search(r"^ -- (.+?>)  ", read("debian/changelog"), re.M).group(1)
         self.assertEqual(signed, maintainer)
+        contact = re.search(r"^Upstream-Contact: (.+)$", read("debian/copyright"), re.M).group(1)
+        self.assertEqual(contact, maintainer)
 
 
 if __name__ == "__main__":
