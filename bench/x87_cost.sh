@@ -44,8 +44,7 @@ for variant in $variants; do
     esac
     # shellcheck disable=SC2086
     "$compiler" -std=c++20 -O2 -ffp-contract=off $flags -I"$work/src" \
-        "$work"/src/bench/number_speed.cpp "$work"/src/console/numbers.cpp \
-        "$work"/src/console/typed_numbers.cpp "$work"/src/console/binding.cpp -o "$work/$variant"
+        "$work"/src/bench/number_speed.cpp "$work"/src/console/*.cpp -o "$work/$variant"
 done
 
 # Nine rounds, the builds in turn within each, so that the machine's other

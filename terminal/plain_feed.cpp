@@ -9,6 +9,12 @@ namespace {
 
 bool is_blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
+// Where row is after the screen scrolled up that many rows; 0 once it is gone.
+int after_scrolls(int row, std::uint64_t scrolled)
+{
+    return scrolled >= static_cast<std::uint64_t>(row) ? 0 : row - static_cast<int>(scrolled);
+}
+
 }  // namespace
 
 std::string PlainFeed::text(const VideoMemory& video, int row, int last) const
@@ -29,10 +35,7 @@ std::string PlainFeed::trimmed(const VideoMemory& video, int row) const
 
 int PlainFeed::begun_row(const VideoMemory& video) const
 {
-    if (m_begun_row == 0)
-        return 0;
-    const std::uint64_t scrolled = video.scroll_count() - m_begun_scrolls;
-    return scrolled >= static_cast<std::uint64_t>(m_begun_row) ? 0 : m_begun_row - static_cast<int>(scrolled);
+    return m_begun_row == 0 ? 0 : after_scrolls(m_begun_row, video.scroll_count() - m_begun_scrolls);
 }
 
 void PlainFeed::line(std::string text, std::string& out)
@@ -60,8 +63,7 @@ std::string PlainFeed::update(const VideoMemory& video, bool waiting)
         m_row = 1;
         m_clears = video.clear_count();
     } else {
-        const std::uint64_t scrolled = video.scroll_count() - m_scrolls;
-        m_row = scrolled >= static_cast<std::uint64_t>(m_row) ? 1 : m_row - static_cast<int>(scrolled);
+        m_row = std::max(1, after_scrolls(m_row, video.scroll_count() - m_scrolls));
     }
     const int begun = begun_row(video);
     if (m_begun_row != 0 && begun == 0) {

@@ -512,9 +512,10 @@ void TerminalHost::start_tone(unsigned divisor, unsigned ticks)
     // A break silences tones; the caller takes it before anything more sounds.
     if (g_break_pending)
         return;
-    if (m_options.plain || m_options.quiet) {
-        if (!m_options.quiet)
-            write_all("\a");
+    if (m_options.quiet) {
+        // Silent, but the tone's time still passes.
+    } else if (m_options.plain) {
+        write_all("\a");
     } else {
         if (!m_sound)
             m_sound = open_sound_output();

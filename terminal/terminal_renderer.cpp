@@ -148,10 +148,8 @@ void TerminalRenderer::draw_cursor_itself()
     m_cursor_visible = -1;
 }
 
-void TerminalRenderer::draw_cursor_cell(const VideoMemory& video, std::string& out)
+void TerminalRenderer::draw_cursor_cell(const VideoMemory& video, int row, int column, std::string& out)
 {
-    const int row = std::min(video.cursor_row(), visible_rows());
-    const int column = std::min(video.cursor_column(), visible_columns());
     const int at = video.cursor_visible() ? index(row, column) : -1;
     const int shape = static_cast<int>(video.cursor_shape());
     if (at == m_overlay_at && shape == m_overlay_shape)
@@ -377,16 +375,18 @@ std::string TerminalRenderer::frame(const VideoMemory& video, TerminalSize size)
     m_scroll_count = video.scroll_count();
     m_clear_count = video.clear_count();
 
+    const int cursor_row = std::min(video.cursor_row(), visible_rows());
+    const int cursor_column = std::min(video.cursor_column(), visible_columns());
     if (m_draws_cursor) {
         if (m_cursor_visible != 0) {
             out += "\x1b[?25l";
             m_cursor_visible = 0;
         }
-        draw_cursor_cell(video, out);
-        move_to(std::min(video.cursor_row(), visible_rows()), std::min(video.cursor_column(), visible_columns()), out);
+        draw_cursor_cell(video, cursor_row, cursor_column, out);
+        move_to(cursor_row, cursor_column, out);
         return out;
     }
-    move_to(std::min(video.cursor_row(), visible_rows()), std::min(video.cursor_column(), visible_columns()), out);
+    move_to(cursor_row, cursor_column, out);
     // The shape matters only while the cursor shows; a hidden one keeps it for later.
     const int shape = static_cast<int>(video.cursor_shape());
     if (visible && shape != m_cursor_shape &&

@@ -70,8 +70,9 @@ private:
     // does not paint them.
     void paint_border(std::string& out);
     std::string sgr(int value) const;
-    // Draws the cursor's cell when it moved, changed shape or was overwritten.
-    void draw_cursor_cell(const VideoMemory& video, std::string& out);
+    // Draws the cursor's cell, at (row, column) of the visible screen, when it
+    // moved, changed shape or was overwritten.
+    void draw_cursor_cell(const VideoMemory& video, int row, int column, std::string& out);
 
     RendererOptions m_options{};
 

@@ -68,7 +68,8 @@ class PtyProgram:
 
     def finish(self, timeout=10.0):
         """The exit status once the program has ended (killed after timeout)."""
-        self.wait_until(lambda out: False, timeout) if self.process.poll() is None else None
+        if self.process.poll() is None:
+            self.wait_until(lambda out: False, timeout)
         if self.process.poll() is None:
             self.process.kill()
         while self.read(0.1):

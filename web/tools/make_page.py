@@ -115,9 +115,10 @@ def main(argv):
     except (BundleError, OSError) as e:
         sys.exit(f"make_page: {e}")
     text = "\n".join(lines) + "\n"
-    if len(Path(font).read_bytes()) != FONT_SIZE:
+    font_bytes = Path(font).read_bytes()
+    if len(font_bytes) != FONT_SIZE:
         sys.exit(f"make_page: {font} is not {FONT_SIZE} bytes")
-    for marker, value in (("@FONT@", base64.b64encode(Path(font).read_bytes()).decode("ascii")),
+    for marker, value in (("@FONT@", base64.b64encode(font_bytes).decode("ascii")),
                           ("@FIRST_FRAME@", base64.b64encode(Path(first).read_bytes()).decode("ascii")),
                           ("@LATER_MODULES@", json.dumps(later))):
         if text.count(marker) != 1:
